@@ -1,0 +1,6 @@
+# ZT_SANITIZE turns on ASan and UBSan for everything built in this tree.
+if(ZT_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
