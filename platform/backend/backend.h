@@ -22,8 +22,13 @@ struct ScreenRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// A top-level window as the display knows it.
+// A top-level window as the display knows it. Surface ids are unique on the
+// whole display (every program on it) and never below 0x200000; the
+// window handle of a top-level window is its surface id, so another program
+// can name it. Child windows take handle values below 0x200000, which mean
+// something only inside their own program.
 using SurfaceId = uint32_t;
+constexpr uint32_t kFirstSurfaceId = 0x200000;
 
 struct SurfaceParams {
   ScreenRect rect;
