@@ -1,0 +1,141 @@
+// The platform's one time source: the system clock, or a virtual clock that
+// tests set and advance by hand.
+#include "kernel/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <mutex>
+
+#include "winapi/kernel.h"
+
+namespace zt {
+namespace {
+
+using namespace std::chrono;
+
+// Where the virtual monotonic clock starts: far from 0 so that code which
+// subtracts a period from "now" does not wrap.
+constexpr uint64_t kVirtualMonotonicStart = 1'000'000;
+
+struct VirtualClock {
+  bool inUse = false;
+  int64_t wallSeconds = 0;  // local time as seconds since 1970-01-01
+  uint64_t wallMsFraction = 0;
+  uint64_t monotonicMs = kVirtualMonotonicStart;
+};
+
+std::mutex& ClockMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+VirtualClock& Virtual() {
+  static VirtualClock clock;
+  return clock;
+}
+
+int64_t SecondsFromLocal(const LocalDateTime& t) {
+  const sys_days day{year{t.year} / month{static_cast<unsigned>(t.month)} /
+                     std::chrono::day{static_cast<unsigned>(t.day)}};
+  return day.time_since_epoch().count() * 86400LL + t.hour * 3600LL + t.minute * 60LL + t.second;
+}
+
+LocalDateTime LocalFromSeconds(int64_t seconds) {
+  int64_t days = seconds / 86400;
+  int64_t rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  const sys_days day{std::chrono::days{days}};
+  const year_month_day ymd{day};
+  LocalDateTime t;
+  t.year = static_cast<int>(ymd.year());
+  t.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  t.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+  t.hour = static_cast<int>(rest / 3600);
+  t.minute = static_cast<int>(rest / 60 % 60);
+  t.second = static_cast<int>(rest % 60);
+  t.dayOfWeek = static_cast<int>(weekday{day}.c_encoding());
+  return t;
+}
+
+LocalDateTime SystemLocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  LocalDateTime t;
+  t.year = parts.tm_year + 1900;
+  t.month = parts.tm_mon + 1;
+  t.day = parts.tm_mday;
+  t.hour = parts.tm_hour;
+  t.minute = parts.tm_min;
+  t.second = parts.tm_sec > 59 ? 59 : parts.tm_sec;  // no leap second
+  t.dayOfWeek = parts.tm_wday;
+  return t;
+}
+
+}  // namespace
+
+LocalDateTime LocalNow() {
+  std::lock_guard lock(ClockMutex());
+  if (Virtual().inUse) {
+    return LocalFromSeconds(Virtual().wallSeconds);
+  }
+  return SystemLocalNow();
+}
+
+uint64_t MonotonicMs() {
+  std::lock_guard lock(ClockMutex());
+  if (Virtual().inUse) {
+    return Virtual().monotonicMs;
+  }
+  return static_cast<uint64_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void UseVirtualClock(const LocalDateTime& start) {
+  std::lock_guard lock(ClockMutex());
+  VirtualClock& clock = Virtual();
+  if (!clock.inUse) {
+    clock.monotonicMs = kVirtualMonotonicStart;
+  }
+  clock.inUse = true;
+  clock.wallSeconds = SecondsFromLocal(start);
+  clock.wallMsFraction = 0;
+}
+
+bool VirtualClockInUse() {
+  std::lock_guard lock(ClockMutex());
+  return Virtual().inUse;
+}
+
+void AdvanceVirtualClock(uint64_t ms) {
+  std::lock_guard lock(ClockMutex());
+  VirtualClock& clock = Virtual();
+  clock.monotonicMs += ms;
+  const uint64_t total = clock.wallMsFraction + ms;
+  clock.wallSeconds += static_cast<int64_t>(total / 1000);
+  clock.wallMsFraction = total % 1000;
+}
+
+void SetVirtualWallClock(const LocalDateTime& now) {
+  std::lock_guard lock(ClockMutex());
+  Virtual().wallSeconds = SecondsFromLocal(now);
+  Virtual().wallMsFraction = 0;
+}
+
+void UseSystemClock() {
+  std::lock_guard lock(ClockMutex());
+  Virtual().inUse = false;
+}
+
+}  // namespace zt
+
+DWORD GetTickCount(void) {
+  return static_cast<DWORD>(zt::MonotonicMs());
+}
+
+DWORD GetCurrentTime(void) {
+  return GetTickCount();
+}
