@@ -70,7 +70,6 @@ typedef struct tagOFSTRUCT {
 #define DOSERR_DISK_FULL 39
 #define DOSERR_FILE_EXISTS 80
 #define DOSERR_CANNOT_MAKE 82
-#define DOSERR_INVALID_NAME 123
 
 HFILE OpenFile(LPCSTR fileName, LPOFSTRUCT ofs, UINT style);
 HFILE _lopen(LPCSTR path, int mode);

@@ -1,0 +1,253 @@
+// Parsing and rewriting of profile files, and the crash-safe replacement of
+// a file.
+#include "kernel/profile_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kernel/dos_path.h"
+
+namespace zt::kernel {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  const size_t last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+// The name of a "[section]" line.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+  const std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed[0] != '[') {
+    return std::nullopt;
+  }
+  const size_t close = trimmed.find(']');
+  if (close == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return Trim(trimmed.substr(1, close - 1));
+}
+
+struct Entry {
+  std::string_view key;
+  std::string_view value;
+};
+
+// The key and value of a "key=value" line; comments (";") are none.
+std::optional<Entry> EntryOf(std::string_view line) {
+  const std::string_view trimmed = Trim(line);
+  if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '[') {
+    return std::nullopt;
+  }
+  const size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return Entry{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
+}
+
+}  // namespace
+
+ProfileFile ProfileFile::Load(const std::string& hostPath) {
+  ProfileFile file;
+  std::ifstream in(hostPath, std::ios::binary);
+  if (!in) {
+    return file;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  const std::string text = content.str();
+  bool sawCrLf = false, sawLf = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    const bool terminated = end != std::string::npos;
+    if (!terminated) {
+      end = text.size();
+    }
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+      sawCrLf = sawCrLf || terminated;
+    } else if (terminated) {
+      sawLf = true;
+    }
+    file.lines_.push_back(std::move(line));
+    start = end + 1;
+  }
+  if (sawLf && !sawCrLf) {
+    file.lineEnd_ = "\n";
+  }
+  return file;
+}
+
+std::optional<ProfileFile::Range> ProfileFile::FindSection(std::string_view section, size_t from) const {
+  for (size_t i = from; i < lines_.size(); ++i) {
+    const auto name = SectionOf(lines_[i]);
+    if (!name || !SameNameIgnoringCase(*name, Trim(section))) {
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < lines_.size() && !SectionOf(lines_[end])) {
+      ++end;
+    }
+    return Range{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ProfileFile::Value(std::string_view section, std::string_view key) const {
+  const auto range = FindSection(section);
+  if (!range) {
+    return std::nullopt;
+  }
+  for (size_t i = range->header + 1; i < range->end; ++i) {
+    const auto entry = EntryOf(lines_[i]);
+    if (entry && SameNameIgnoringCase(entry->key, Trim(key))) {
+      return std::string(entry->value);
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> ProfileFile::Keys(std::string_view section) const {
+  std::vector<std::string> keys;
+  if (const auto range = FindSection(section)) {
+    for (size_t i = range->header + 1; i < range->end; ++i) {
+      if (const auto entry = EntryOf(lines_[i]); entry && !entry->key.empty()) {
+        keys.emplace_back(entry->key);
+      }
+    }
+  }
+  return keys;
+}
+
+std::vector<std::string> ProfileFile::Sections() const {
+  std::vector<std::string> sections;
+  for (const std::string& line : lines_) {
+    if (const auto name = SectionOf(line)) {
+      sections.emplace_back(*name);
+    }
+  }
+  return sections;
+}
+
+bool ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  const auto range = FindSection(section);
+  if (!range) {
+    if (!lines_.empty() && !Trim(lines_.back()).empty()) {
+      lines_.emplace_back();
+    }
+    lines_.push_back("[" + std::string(Trim(section)) + "]");
+    lines_.push_back(std::string(Trim(key)) + "=" + std::string(value));
+    return true;
+  }
+  size_t insertAt = range->header + 1;
+  for (size_t i = range->header + 1; i < range->end; ++i) {
+    const auto entry = EntryOf(lines_[i]);
+    if (!entry) {
+      continue;
+    }
+    if (SameNameIgnoringCase(entry->key, Trim(key))) {
+      std::string line = std::string(entry->key) + "=" + std::string(value);
+      if (line == lines_[i]) {
+        return false;
+      }
+      lines_[i] = std::move(line);
+      return true;
+    }
+    insertAt = i + 1;
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                std::string(Trim(key)) + "=" + std::string(value));
+  return true;
+}
+
+bool ProfileFile::DeleteKey(std::string_view section, std::string_view key) {
+  const auto range = FindSection(section);
+  if (!range) {
+    return false;
+  }
+  bool changed = false;
+  size_t end = range->end;
+  for (size_t i = range->header + 1; i < end;) {
+    const auto entry = EntryOf(lines_[i]);
+    if (entry && SameNameIgnoringCase(entry->key, Trim(key))) {
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+      --end;
+      changed = true;
+    } else {
+      ++i;
+    }
+  }
+  return changed;
+}
+
+bool ProfileFile::DeleteSection(std::string_view section) {
+  bool changed = false;
+  while (const auto range = FindSection(section)) {
+    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
+                 lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+    changed = true;
+  }
+  return changed;
+}
+
+std::string ProfileFile::Text() const {
+  std::string text;
+  for (const std::string& line : lines_) {
+    text += line;
+    text += lineEnd_;
+  }
+  return text;
+}
+
+bool ReplaceFileAtomically(const std::string& hostPath, const std::string& text) {
+  std::string target = hostPath;
+  if (char* real = ::realpath(hostPath.c_str(), nullptr)) {
+    target = real;  // replace what a symbolic link points to, not the link
+    ::free(real);
+  }
+  struct stat old{};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  std::string temp = target + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  mode_t mode = old.st_mode & 07777;
+  if (!existed) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;
+  size_t done = 0;
+  while (ok && done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    ok = put > 0;
+    done += ok ? static_cast<size_t>(put) : 0;
+  }
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+  }
+  return ok;
+}
+
+}  // namespace zt::kernel

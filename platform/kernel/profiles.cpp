@@ -1,0 +1,148 @@
+// The private profile calls and WIN.INI. Every call reads the file afresh
+// and every change rewrites it whole through a new file renamed over the
+// old one; nothing is cached, so two programs see each other's writes.
+#include <cstdint>
+#include <cstring>
+
+#include "kernel/dos_path.h"
+#include "kernel/profile_file.h"
+#include "winapi/kernel.h"
+
+using namespace zt::kernel;
+
+namespace {
+
+constexpr const char* kWinIni = "WIN.INI";
+
+// The host path of a profile; a bare name lives in the Windows directory.
+std::optional<std::string> ProfileHostPath(LPCSTR fileName) {
+  if (fileName == nullptr || *fileName == '\0') {
+    return std::nullopt;
+  }
+  std::string dos = fileName;
+  if (std::strpbrk(fileName, ":\\/") == nullptr) {
+    dos = WindowsDirectory() + "\\" + dos;
+  }
+  return zt::HostPathFromDos(dos);
+}
+
+int CopyString(const std::string& text, LPSTR buffer, int size) {
+  const size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+// Names each ended by a NUL, and a NUL after the last. When they do not
+// fit, the last one is cut and still followed by two NULs, and the result
+// is size - 2.
+int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
+  if (size < 2) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  size_t used = 0;
+  const size_t room = static_cast<size_t>(size) - 1;  // one byte kept for the final NUL
+  for (const std::string& name : names) {
+    if (used + name.size() + 1 > room) {
+      const size_t part = room - 1 - used;
+      std::memcpy(buffer + used, name.data(), part);
+      buffer[room - 1] = '\0';
+      buffer[room] = '\0';
+      return size - 2;
+    }
+    std::memcpy(buffer + used, name.c_str(), name.size() + 1);
+    used += name.size() + 1;
+  }
+  buffer[used] = '\0';
+  return static_cast<int>(used);
+}
+
+// Leading blanks, an optional minus sign and the digits that follow;
+// anything else ends the number. The value wraps to 32 bits, so a negative
+// number comes back as the UINT whose int is that number.
+UINT ParseProfileInt(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) {
+    return 0;
+  }
+  const bool negative = text[i] == '-';
+  if (negative || text[i] == '+') {
+    ++i;
+  }
+  uint32_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+  }
+  return negative ? 0u - value : value;
+}
+
+bool Contains(LPCSTR text, const char* characters) {
+  return text != nullptr && std::strpbrk(text, characters) != nullptr;
+}
+
+}  // namespace
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                            int size, LPCSTR fileName) {
+  if (buffer == nullptr || size <= 0) {
+    return 0;
+  }
+  const auto host = ProfileHostPath(fileName);
+  const ProfileFile file = host ? ProfileFile::Load(*host) : ProfileFile();
+  if (section == nullptr) {
+    return CopyList(file.Sections(), buffer, size);
+  }
+  if (key == nullptr) {
+    return CopyList(file.Keys(section), buffer, size);
+  }
+  const auto value = file.Value(section, key);
+  return CopyString(value ? *value : std::string(defaultValue ? defaultValue : ""), buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+  const auto host = ProfileHostPath(fileName);
+  if (!host || section == nullptr || key == nullptr) {
+    return static_cast<UINT>(defaultValue);
+  }
+  const auto value = ProfileFile::Load(*host).Value(section, key);
+  return value ? ParseProfileInt(*value) : static_cast<UINT>(defaultValue);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+  if (section == nullptr) {
+    return key == nullptr && value == nullptr;  // a request to flush: nothing is cached
+  }
+  // A line break, or a bracket or equals sign in the wrong place, would
+  // make the file say something else than was written.
+  if (Contains(section, "]\r\n") || Contains(key, "=\r\n") || Contains(value, "\r\n") ||
+      (key != nullptr && (*key == '\0' || *key == ';' || *key == '['))) {
+    return FALSE;
+  }
+  const auto host = ProfileHostPath(fileName);
+  if (!host) {
+    return FALSE;
+  }
+  ProfileFile file = ProfileFile::Load(*host);
+  bool changed;
+  if (key == nullptr) {
+    changed = file.DeleteSection(section);
+  } else if (value == nullptr) {
+    changed = file.DeleteKey(section, key);
+  } else {
+    changed = file.Set(section, key, value);
+  }
+  return !changed || ReplaceFileAtomically(*host, file.Text());
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
+  return GetPrivateProfileInt(section, key, defaultValue, kWinIni);
+}
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {
+  return GetPrivateProfileString(section, key, defaultValue, buffer, size, kWinIni);
+}
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+  return WritePrivateProfileString(section, key, value, kWinIni);
+}
