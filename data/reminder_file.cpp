@@ -1,0 +1,136 @@
+// Loading and saving the reminder file.
+//
+// The file is outside input: every loaded record is brought into shape so
+// that nothing reads past a text field and every field is in range. A save
+// never touches the old file until the new one is complete on disk: the
+// records go to a new file beside it, which is flushed and then renamed
+// over the old one.
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "data/reminders.h"
+#include "data/seams.h"
+#include "winapi/kernel.h"
+#include "winapi/user.h"
+
+static const char kCaption[] = "Zentraver";
+static const char kSaveFailed[] =
+    "Zentraver was unable to save your reminder details. Your disk may be full, or the reminder "
+    "file may be read-only.";
+static const char kSaveFailedAsk[] =
+    "Zentraver was unable to save your reminder details. Your disk may be full, or the reminder "
+    "file may be read-only.\n\nPress OK to go ahead and exit without saving.\n\nPress CANCEL if "
+    "you want to fix the problem before exiting.";
+// DOS "insufficient memory", for a load without a table.
+constexpr int kNoMemory = 8;
+
+static int OpenErrorCode(const OFSTRUCT& ofs, int fallback) {
+  return ofs.nErrCode != 0 ? ofs.nErrCode : fallback;
+}
+
+// Texts always end inside their fields, run-time bits are clear, and time
+// and frequency hold values the rest of the program can act on. The
+// reserved bytes stay as found.
+static void RepairLoadedRecord(ReminderRecord& record) {
+  record.location[sizeof record.location - 1] = '\0';
+  record.text[sizeof record.text - 1] = '\0';
+  record.flags &= KeptFlagsMask;
+  if (record.time >= MinutesPerDay) record.time = MinutesPerDay - 1;
+  if (record.frequency > LastFrequency) record.frequency = Once;
+}
+
+int LoadReminders() {
+  if (!AllocateReminderTable()) return kNoMemory;
+  reminderCount = 0;
+  OFSTRUCT ofs{};
+  HFILE file = OpenFile(reminderFilePath, &ofs, OF_READ);
+  if (file == HFILE_ERROR) return OpenErrorCode(ofs, DOSERR_FILE_NOT_FOUND);
+  LONG length = _llseek(file, 0, FILE_END);
+  if (length < 0 || _llseek(file, 0, FILE_BEGIN) != 0) {
+    _lclose(file);
+    return 0;
+  }
+  LONG records = length / static_cast<LONG>(sizeof(ReminderRecord));
+  if (records > MaxReminders) records = MaxReminders;
+  // Only whole records count: a read that comes up short ends the table.
+  for (LONG i = 0; i < records; ++i) {
+    ReminderRecord& record = reminderTable[i];
+    if (_lread(file, &record, sizeof record) != sizeof record) {
+      std::memset(&record, 0, sizeof record);
+      break;
+    }
+    RepairLoadedRecord(record);
+    ++reminderCount;
+  }
+  _lclose(file);
+  return 0;
+}
+
+// Writes every record with a date, without its run-time bits. FALSE as
+// soon as one write comes up short.
+static bool WriteRecords(HFILE file) {
+  for (int i = 0; i < reminderCount; ++i) {
+    ReminderRecord record = reminderTable[i];
+    if (record.date == 0) continue;
+    record.flags &= KeptFlagsMask;
+    if (_lwrite(file, &record, sizeof record) != sizeof record) return false;
+  }
+  return true;
+}
+
+// An existing reminder file that may not be written (read-only) is not
+// replaced either: the save fails as if the file could not be created.
+static int CheckWritable(LPCSTR path) {
+  OFSTRUCT ofs{};
+  HFILE file = OpenFile(path, &ofs, OF_WRITE);
+  if (file != HFILE_ERROR) {
+    _lclose(file);
+    return 0;
+  }
+  int error = OpenErrorCode(ofs, DOSERR_ACCESS_DENIED);
+  return error == DOSERR_FILE_NOT_FOUND ? 0 : error;
+}
+
+// Puts the finished new file in the old one's place in one step. The DOS
+// rename never replaces an existing file, so this goes to the host's
+// rename, which swaps the name over atomically.
+static int ReplaceReminderFile(LPCSTR newPath, LPCSTR path) {
+  std::optional<std::string> from = zt::HostPathFromDos(newPath);
+  std::optional<std::string> to = zt::HostPathFromDos(path);
+  if (!from || !to) return DOSERR_PATH_NOT_FOUND;
+  return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : DOSERR_ACCESS_DENIED;
+}
+
+static int WriteReminderFile() {
+  int error = CheckWritable(reminderFilePath);
+  if (error != 0) return error;
+  char newPath[sizeof reminderFilePath];
+  MakeSiblingPath(newPath, sizeof newPath, reminderFilePath, ".NEW");
+  OFSTRUCT ofs{};
+  HFILE file = OpenFile(newPath, &ofs, OF_CREATE | OF_WRITE);
+  if (file == HFILE_ERROR) return OpenErrorCode(ofs, DOSERR_CANNOT_MAKE);
+  bool written = WriteRecords(file) && zt::FlushFile(file);
+  written = _lclose(file) == 0 && written;
+  error = written ? ReplaceReminderFile(newPath, reminderFilePath) : DOSERR_DISK_FULL;
+  if (error != 0) DosDeleteFile(newPath);
+  return error;
+}
+
+static int ReportSaveFailure(int error, BOOL askOnExit) {
+  SeamMessageBeep(MB_ICONEXCLAMATION);
+  if (!askOnExit) {
+    SeamMessageBox(rulerWindow, kSaveFailed, kCaption, MB_OK | MB_ICONEXCLAMATION);
+    return error;
+  }
+  int answer = SeamMessageBox(rulerWindow, kSaveFailedAsk, kCaption, MB_OKCANCEL | MB_ICONEXCLAMATION);
+  return answer == IDOK ? 0 : error;
+}
+
+int SaveReminders(BOOL askOnExit) {
+  if (savingDisabled) return 0;
+  if (reminderTable == nullptr) return 0;  // nothing was ever loaded
+  int error = WriteReminderFile();
+  return error == 0 ? 0 : ReportSaveFailure(error, askOnExit);
+}
