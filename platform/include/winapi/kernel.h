@@ -182,6 +182,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 // Bits of GlobalFlags.
 #define GMEM_DISCARDED 0x4000
 #define GMEM_LOCKCOUNT 0x00FF
+#define GMEM_INVALID_HANDLE 0x8000
 
 // Handles are nonzero and below 0x10000, so one fits in 16 bits of an
 // lParam.
