@@ -20,4 +20,9 @@ void DeleteSurfaceDC(HDC dc);
 // Screen size and resolution reported by GetDeviceCaps.
 void SetScreenMetrics(int width, int height, int dpi);
 
+// Where FillRect and the other brush calls find system colours: a brush
+// handle value of 1 to 31 stands for system colour (value - 1), as in
+// (HBRUSH)(COLOR_WINDOW + 1). Without a source such brushes draw nothing.
+void SetSysColorSource(COLORREF (*sysColor)(int index));
+
 }  // namespace zt::gdi

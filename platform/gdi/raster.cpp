@@ -1,0 +1,39 @@
+#include "gdi/raster.h"
+
+namespace zt::gdi {
+namespace {
+
+void PaintSpan(const PixelBuffer& target, int y, int left, int right, uint32_t pixel, int rop2) {
+  uint32_t* p = PixelAt(target, left, y);
+  uint32_t* end = p + (right - left);
+  switch (rop2) {
+    case R2_COPYPEN: std::fill(p, end, pixel); return;
+    case R2_NOP: return;
+    case R2_XORPEN:
+      for (; p < end; ++p) *p ^= pixel;
+      return;
+    case R2_NOT:
+      for (; p < end; ++p) *p ^= kWhite;
+      return;
+    default:
+      for (; p < end; ++p) *p = ApplyRop2(rop2, pixel, *p);
+  }
+}
+
+}  // namespace
+
+void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop2) {
+  PixelBuffer target = dc.Target();
+  if (!target.pixels) return;
+  ForEachClippedSpan(dc, shape, [&](int y, int left, int right) {
+    PaintSpan(target, y, left, right, pixel, rop2);
+  });
+}
+
+void PaintRect(DeviceContext& dc, int left, int top, int right, int bottom, uint32_t pixel,
+               int rop2) {
+  if (left >= right || top >= bottom) return;
+  PaintRegion(dc, Region::FromRect(left, top, right, bottom), pixel, rop2);
+}
+
+}  // namespace zt::gdi

@@ -1,0 +1,61 @@
+// A set of pixels kept as horizontal bands: each band is a run of rows with
+// the same sorted, disjoint, non-touching x spans. Bands are sorted, do not
+// overlap, are never empty, and two touching bands never have equal spans,
+// so equal pixel sets have equal representations.
+#pragma once
+
+#include <vector>
+
+#include "gdi/objects.h"
+
+namespace zt::gdi {
+
+struct Span {
+  int left;
+  int right;  // exclusive
+  bool operator==(const Span&) const = default;
+};
+
+struct Band {
+  int top;
+  int bottom;  // exclusive
+  std::vector<Span> spans;
+};
+
+enum class SetOp { And, Or, Xor, Diff };
+
+class Region {
+ public:
+  Region() = default;
+  static Region FromRect(int left, int top, int right, int bottom);
+  // Rows `top`, `top` + 1, ... with the given spans (any order, may overlap).
+  static Region FromRows(int top, const std::vector<std::vector<Span>>& rows);
+  static Region Combine(const Region& a, const Region& b, SetOp op);
+
+  bool Empty() const { return bands_.empty(); }
+  // NULLREGION, SIMPLEREGION or COMPLEXREGION.
+  int Type() const;
+  RECT Box() const;
+  bool Contains(int x, int y) const;
+  bool Intersects(const RECT& r) const;
+  void Offset(int dx, int dy);
+  // The spans of row y, or null when the row is empty.
+  const std::vector<Span>* RowSpans(int y) const;
+  const std::vector<Band>& Bands() const { return bands_; }
+  bool operator==(const Region& other) const;
+
+ private:
+  void AppendBand(int top, int bottom, std::vector<Span> spans);
+  std::vector<Band> bands_;
+};
+
+// The region object behind an HRGN.
+struct RegionObject : Object {
+  RegionObject() : Object(Kind::Region) {}
+  Region region;
+};
+
+RegionObject* FindRegion(HRGN handle);
+HRGN NewRegion(Region region);
+
+}  // namespace zt::gdi
