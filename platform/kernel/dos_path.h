@@ -34,6 +34,10 @@ int LocateDosPath(const DosPath& path, HostLocation& out);
 int LocateDosText(std::string_view text, DosPath& dos, HostLocation& host,
                   bool allowWildcards = false);
 
+// The full DOS path of a located path, with the existing names spelled as
+// on the host.
+std::string SpelledDosPath(const DosPath& dos, const HostLocation& host);
+
 // A DOS error code for an errno value; ENOENT gives "file not found" when
 // the file's directory exists and "path not found" when it does not.
 int DosErrorFromErrno(int error, bool parentExists);

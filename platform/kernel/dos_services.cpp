@@ -144,9 +144,8 @@ int DosChangeDir(LPCSTR path) {
     return DOSERR_PATH_NOT_FOUND;
   }
   // Keep the names as the host spells them, as DOS reports them.
-  const std::string spelled = zt::DosPathFromHost(host.path);
   DosPath stored;
-  if (!spelled.empty() && spelled[0] - 'A' == dos.drive && ParseDosPath(spelled, stored) == 0) {
+  if (ParseDosPath(SpelledDosPath(dos, host), stored) == 0) {
     dos = stored;
   }
   SetCurrentDir(dos);

@@ -250,6 +250,19 @@ int LocateDosText(std::string_view text, DosPath& dos, HostLocation& host, bool 
   return error != 0 ? error : LocateDosPath(dos, host);
 }
 
+std::string SpelledDosPath(const DosPath& dos, const HostLocation& host) {
+  const std::string& root = Ready().roots[dos.drive];
+  const size_t skip = root == "/" ? 1 : root.size() + 1;
+  DosPath spelled;
+  spelled.drive = dos.drive;
+  if (host.path.size() > skip) {
+    for (const auto& part : fs::path(host.path.substr(skip))) {
+      spelled.parts.push_back(part.string());
+    }
+  }
+  return spelled.parts.size() == dos.parts.size() ? FormatDosPath(spelled) : FormatDosPath(dos);
+}
+
 int DosErrorFromErrno(int error, bool parentExists) {
   switch (error) {
     case 0:

@@ -135,7 +135,7 @@ HFILE OpenFile(LPCSTR fileName, LPOFSTRUCT ofs, UINT style) {
   if (request.error != 0) {
     return Fail(ofs, request.error);
   }
-  const std::string fullPath = FormatDosPath(request.dos);
+  const std::string fullPath = SpelledDosPath(request.dos, request.host);
   if (fullPath.size() >= OFS_MAXPATHNAME) {
     return Fail(ofs, DOSERR_PATH_NOT_FOUND);
   }

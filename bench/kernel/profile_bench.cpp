@@ -1,0 +1,66 @@
+// What a save of all the settings costs: some forty WritePrivateProfileString
+// calls on one profile, each a full crash-safe rewrite, and the matching
+// load. Runs in a temporary drive C:.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "winapi.h"
+
+namespace {
+
+constexpr int kKeys = 40;
+
+struct TempDriveC {
+  TempDriveC() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zt-kernel-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::abort();
+    }
+    root = pattern;
+    setenv("ZT_DRIVE_C", root.c_str(), 1);
+    zt::InitKernel();
+  }
+  ~TempDriveC() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+  std::filesystem::path root;
+};
+
+void SaveSettings(int round) {
+  for (int k = 0; k < kKeys; ++k) {
+    const std::string key = "Setting" + std::to_string(k);
+    const std::string value = std::to_string(round * 7 + k);  // a change every time
+    WritePrivateProfileString("Zentraver", key.c_str(), value.c_str(), "ZENTRAVE.INI");
+  }
+}
+
+void BM_SaveFortySettings(benchmark::State& state) {
+  TempDriveC drive;
+  int round = 0;
+  for (auto _ : state) {
+    SaveSettings(++round);
+  }
+}
+BENCHMARK(BM_SaveFortySettings)->Unit(benchmark::kMillisecond);
+
+void BM_LoadFortySettings(benchmark::State& state) {
+  TempDriveC drive;
+  SaveSettings(1);
+  for (auto _ : state) {
+    UINT sum = 0;
+    for (int k = 0; k < kKeys; ++k) {
+      const std::string key = "Setting" + std::to_string(k);
+      sum += GetPrivateProfileInt("Zentraver", key.c_str(), 0, "ZENTRAVE.INI");
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_LoadFortySettings)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// The virtual clock and the tick count.
+#include <gtest/gtest.h>
+
+#include "kernel/clock.h"
+#include "winapi.h"
+
+namespace {
+
+class ClockTest : public ::testing::Test {
+ protected:
+  void TearDown() override { zt::UseSystemClock(); }
+};
+
+TEST_F(ClockTest, VirtualClockStandsStillUntilAdvanced) {
+  zt::UseVirtualClock({1996, 2, 28, 23, 59, 58, 0});
+  EXPECT_TRUE(zt::VirtualClockInUse());
+  const DWORD ticks = GetTickCount();
+  EXPECT_EQ(GetTickCount(), ticks);
+  EXPECT_EQ(zt::LocalNow().second, 58);
+
+  zt::AdvanceVirtualClock(2500);
+  EXPECT_EQ(GetTickCount(), ticks + 2500);
+  EXPECT_EQ(GetCurrentTime(), ticks + 2500);
+  const zt::LocalDateTime leap = zt::LocalNow();
+  EXPECT_EQ(leap.month, 2);
+  EXPECT_EQ(leap.day, 29) << "1996 is a leap year";
+  EXPECT_EQ(leap.hour, 0);
+  EXPECT_EQ(leap.second, 0);
+  EXPECT_EQ(leap.dayOfWeek, 4) << "29 February 1996 was a Thursday";
+  zt::AdvanceVirtualClock(500);
+  EXPECT_EQ(zt::LocalNow().second, 1) << "fractions of a second add up";
+}
+
+TEST_F(ClockTest, SettingTheWallClockLeavesTheTickCount) {
+  zt::UseVirtualClock({2026, 12, 31, 23, 59, 0, 4});
+  const uint64_t before = zt::MonotonicMs();
+  zt::SetVirtualWallClock({1980, 1, 1, 8, 0, 0, 2});
+  EXPECT_EQ(zt::MonotonicMs(), before);
+  const zt::LocalDateTime now = zt::LocalNow();
+  EXPECT_EQ(now.year, 1980);
+  EXPECT_EQ(now.hour, 8);
+  EXPECT_EQ(now.dayOfWeek, 2) << "1 January 1980 was a Tuesday";
+  zt::AdvanceVirtualClock(86400 * 1000ull);
+  EXPECT_EQ(zt::LocalNow().day, 2);
+  EXPECT_EQ(zt::MonotonicMs(), before + 86400 * 1000ull);
+}
+
+TEST_F(ClockTest, SystemClockMovesForward) {
+  EXPECT_FALSE(zt::VirtualClockInUse());
+  const zt::LocalDateTime now = zt::LocalNow();
+  EXPECT_GE(now.year, 2024);
+  const uint64_t first = zt::MonotonicMs();
+  EXPECT_GE(zt::MonotonicMs(), first);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Profile files: defaults, case rules, deletion, preserved lines, numbers,
+// enumeration, and the crash-safe rewrite.
+#include <csignal>
+#include <cstring>
+#include <random>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "temp_drives.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProfilesTest : public TempDrives {
+ protected:
+  fs::path Ini() const { return OnC("WINDOWS/TEST.INI"); }
+
+  std::string Get(const char* section, const char* key, const char* def = "default") {
+    char buffer[256];
+    GetPrivateProfileString(section, key, def, buffer, sizeof buffer, "test.ini");
+    return buffer;
+  }
+  // A double-NUL list as a vector.
+  static std::vector<std::string> Split(const char* list) {
+    std::vector<std::string> items;
+    for (const char* p = list; *p; p += strlen(p) + 1) {
+      items.emplace_back(p);
+    }
+    return items;
+  }
+};
+
+TEST_F(ProfilesTest, MissingFileSectionOrKeyGivesTheDefault) {
+  EXPECT_EQ(Get("Zentraver", "StartHour"), "default");
+  EXPECT_EQ(GetPrivateProfileInt("Zentraver", "StartHour", 8, "test.ini"), 8u);
+  WriteHost(Ini(), "[Zentraver]\r\nEndHour=22\r\n");
+  EXPECT_EQ(Get("Other", "EndHour"), "default");
+  EXPECT_EQ(Get("Zentraver", "StartHour", nullptr), "");
+  EXPECT_EQ(GetPrivateProfileInt("Zentraver", "StartHour", -1, "test.ini"), static_cast<UINT>(-1));
+  char tiny[4];
+  EXPECT_EQ(GetPrivateProfileString("Zentraver", "None", "longer", tiny, sizeof tiny, "test.ini"), 3);
+  EXPECT_STREQ(tiny, "lon");
+}
+
+TEST_F(ProfilesTest, SectionsAndKeysMatchWithoutRegardToCase) {
+  WriteHost(Ini(), "; settings\r\n[Zentraver]\r\n  StartHour = 9 \r\n");
+  EXPECT_EQ(Get("ZENTRAVER", "starthour"), "9");
+  ASSERT_TRUE(WritePrivateProfileString("zentraver", "STARTHOUR", "10", "TEST.INI"));
+  EXPECT_EQ(ReadHost(Ini()), "; settings\r\n[Zentraver]\r\nStartHour=10\r\n") << "spelling in the file kept";
+  EXPECT_EQ(GetPrivateProfileInt("Zentraver", "StartHour", 0, "C:\\windows\\test.ini"), 10u);
+}
+
+TEST_F(ProfilesTest, RewriteKeepsOrderCommentsAndUnknownLines) {
+  const std::string original =
+      "; top comment\r\n"
+      "[First]\r\n"
+      "A=1\r\n"
+      "garbage line without equals\r\n"
+      "; comment in First\r\n"
+      "B=2\r\n"
+      "\r\n"
+      "[Second]\r\n"
+      "C=3\r\n";
+  WriteHost(Ini(), original);
+  ASSERT_TRUE(WritePrivateProfileString("First", "B", "20", "test.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("First", "New", "n", "test.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("Third", "D", "4", "test.ini"));
+  EXPECT_EQ(ReadHost(Ini()),
+            "; top comment\r\n"
+            "[First]\r\n"
+            "A=1\r\n"
+            "garbage line without equals\r\n"
+            "; comment in First\r\n"
+            "B=20\r\n"
+            "New=n\r\n"
+            "\r\n"
+            "[Second]\r\n"
+            "C=3\r\n"
+            "\r\n"
+            "[Third]\r\n"
+            "D=4\r\n");
+}
+
+TEST_F(ProfilesTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
+  WriteHost(Ini(), "[A]\nx=1\ny=2\n[B]\nz=3\n[a]\nw=4\n");
+  ASSERT_TRUE(WritePrivateProfileString("A", "x", nullptr, "test.ini"));
+  EXPECT_EQ(ReadHost(Ini()), "[A]\ny=2\n[B]\nz=3\n[a]\nw=4\n") << "LF endings kept";
+  ASSERT_TRUE(WritePrivateProfileString("a", nullptr, nullptr, "test.ini"));
+  EXPECT_EQ(ReadHost(Ini()), "[B]\nz=3\n") << "every section of that name goes";
+  EXPECT_TRUE(WritePrivateProfileString("B", "missing", nullptr, "test.ini"));
+  EXPECT_TRUE(WritePrivateProfileString("Missing", nullptr, nullptr, "test.ini"));
+  EXPECT_EQ(ReadHost(Ini()), "[B]\nz=3\n");
+}
+
+TEST_F(ProfilesTest, NumbersReadBackAsWritten) {
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"-1", -1}, {"42", 42}, {"  -300", -300}, {"7 minutes", 7}, {"12abc", 12},
+               {"abc", 0}, {"", 0}, {"+5", 5}, {"-", 0}, {"2147483647", 2147483647}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WritePrivateProfileString("N", "K", c.text, "test.ini"));
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("N", "K", 99, "test.ini")), c.value) << c.text;
+  }
+}
+
+TEST_F(ProfilesTest, NullKeyListsKeysAndNullSectionListsSections) {
+  WriteHost(Ini(), "[S]\r\nOne=1\r\n;c=0\r\nTwo=2\r\n[T]\r\nThree=3\r\n");
+  char buffer[64];
+  const int length = GetPrivateProfileString("s", nullptr, "", buffer, sizeof buffer, "test.ini");
+  EXPECT_EQ(length, 8);
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"One", "Two"}));
+  GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "test.ini");
+  EXPECT_EQ(Split(buffer), (std::vector<std::string>{"S", "T"}));
+  // Too small: the last name is cut and still ends with two NULs.
+  char small[7];
+  EXPECT_EQ(GetPrivateProfileString("S", nullptr, "", small, sizeof small, "test.ini"), 5);
+  EXPECT_EQ(std::string(small, 7), std::string("One\0T\0\0", 7));
+  EXPECT_EQ(GetPrivateProfileString("None", nullptr, "", buffer, sizeof buffer, "test.ini"), 0);
+  EXPECT_EQ(buffer[0], '\0');
+}
+
+TEST_F(ProfilesTest, WinIniLivesInTheWindowsDirectory) {
+  ASSERT_TRUE(WriteProfileString("intl", "sShortDate", "d.M.yyyy"));
+  EXPECT_EQ(ReadHost(OnC("WINDOWS/WIN.INI")), "[intl]\r\nsShortDate=d.M.yyyy\r\n");
+  char buffer[32];
+  EXPECT_EQ(GetProfileString("INTL", "sshortdate", "", buffer, sizeof buffer), 8);
+  EXPECT_STREQ(buffer, "d.M.yyyy");
+  ASSERT_TRUE(WriteProfileString("intl", "iTime", "1"));
+  EXPECT_EQ(GetProfileInt("intl", "iTime", 0), 1u);
+}
+
+TEST_F(ProfilesTest, TextThatWouldChangeTheFileIsRefused) {
+  WriteHost(Ini(), "[S]\r\nK=v\r\n");
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "two\r\n[Evil]", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("S]x", "K", "v", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("S", "K=1", "v", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("S", "", "v", "test.ini"));
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", "C:\\NODIR\\X.INI"));
+  EXPECT_EQ(ReadHost(Ini()), "[S]\r\nK=v\r\n");
+}
+
+TEST_F(ProfilesTest, FailedRewriteLeavesTheOldFileWhole) {
+  const std::string original = "[S]\r\nK=v\r\n";
+  WriteHost(Ini(), original);
+  // The new file cannot grow past 20 bytes, so the rewrite fails half way.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 20;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const BOOL written = WritePrivateProfileString("S", "Long", std::string(100, 'x').c_str(), "test.ini");
+  setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadHost(Ini()), original);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Ini().parent_path()), fs::directory_iterator()), 3)
+      << "no temporary file left beside SYSTEM, TEMP and the profile";
+}
+
+TEST_F(ProfilesTest, KilledWriterNeverLeavesAPartialFile) {
+  constexpr int kKeys = 40;
+  for (int k = 0; k < kKeys; ++k) {
+    WritePrivateProfileString("S", ("Key" + std::to_string(k)).c_str(), "0", "test.ini");
+  }
+  std::mt19937 random(12345);
+  for (int round = 0; round < 20; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int value = 1;; ++value) {
+        for (int k = 0; k < kKeys; ++k) {
+          WritePrivateProfileString("S", ("Key" + std::to_string(k)).c_str(),
+                                    std::to_string(value).c_str(), "test.ini");
+        }
+      }
+    }
+    usleep(static_cast<useconds_t>(random() % 3000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    char keys[2048];
+    GetPrivateProfileString("S", nullptr, "", keys, sizeof keys, "test.ini");
+    ASSERT_EQ(Split(keys).size(), static_cast<size_t>(kKeys)) << "round " << round;
+    ASSERT_EQ(Get("S", "Key39", "missing") != "missing", true);
+  }
+}
+
+}  // namespace
