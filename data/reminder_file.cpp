@@ -83,6 +83,8 @@ static bool WriteRecords(HFILE file) {
 // An existing reminder file that may not be written (read-only) is not
 // replaced either: the save fails as if the file could not be created.
 static int CheckWritable(LPCSTR path) {
+  int attributes = DosGetFileAttributes(path);
+  if (attributes != -1 && (attributes & (_A_RDONLY | _A_SUBDIR)) != 0) return DOSERR_ACCESS_DENIED;
   OFSTRUCT ofs{};
   HFILE file = OpenFile(path, &ofs, OF_WRITE);
   if (file != HFILE_ERROR) {
