@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,24 +214,51 @@ std::string ProfileFile::Text() const {
   return text;
 }
 
-bool ReplaceFileAtomically(const std::string& hostPath, const std::string& text) {
-  std::string target = hostPath;
-  if (char* real = ::realpath(hostPath.c_str(), nullptr)) {
-    target = real;  // replace what a symbolic link points to, not the link
-    ::free(real);
+std::string RealPath(const std::string& path) {
+  std::string real = path;
+  if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+    real = resolved;
+    ::free(resolved);
   }
-  struct stat old{};
-  const bool existed = ::stat(target.c_str(), &old) == 0;
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  return real;
+}
+
+int LockDirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    return false;
+    return -1;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      ::close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+void UnlockDirectory(int lock) {
+  ::close(lock);  // closing the descriptor releases the lock
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& text) {
+  struct stat old{};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed && (old.st_mode & S_IWUSR) == 0) {
+    return false;  // a read-only profile stays as it is
   }
   mode_t mode = old.st_mode & 07777;
   if (!existed) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
+  }
+  const std::string temp = path + ".new~";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd < 0) {
+    return false;
   }
   bool ok = ::fchmod(fd, mode) == 0;
   size_t done = 0;
@@ -243,7 +271,7 @@ bool ReplaceFileAtomically(const std::string& hostPath, const std::string& text)
     done += ok ? static_cast<size_t>(put) : 0;
   }
   ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(temp.c_str());
   }

@@ -38,8 +38,36 @@ class ProfileFile {
   std::string lineEnd_ = "\r\n";
 };
 
-// Writes `text` to a new file beside `hostPath` and renames it over the
-// old one, so the file is always either the old or the new one whole.
-bool ReplaceFileAtomically(const std::string& hostPath, const std::string& text);
+// Runs a read-modify-write of the file at `hostPath` while holding a lock
+// on its directory, so that two programs writing profiles there do not
+// lose each other's changes. `change` gets the file's real path (symbolic
+// links followed) and returns false on failure.
+template <typename Change>
+bool WithDirectoryLock(const std::string& hostPath, Change change);
+
+// Writes `text` to a new file beside `path` and renames it over the old
+// one, so the file is always either the old or the new one whole. Call it
+// under WithDirectoryLock: the new file has a fixed name, so a writer that
+// was killed leaves at most one stray file, which the next write replaces.
+// A file without write permission is not replaced.
+bool ReplaceFileAtomically(const std::string& path, const std::string& text);
+
+// The lock itself: a descriptor of the locked directory, or -1.
+int LockDirectoryOf(const std::string& path);
+void UnlockDirectory(int lock);
+// The path with symbolic links followed when it exists.
+std::string RealPath(const std::string& path);
+
+template <typename Change>
+bool WithDirectoryLock(const std::string& hostPath, Change change) {
+  const std::string path = RealPath(hostPath);
+  const int lock = LockDirectoryOf(path);
+  if (lock < 0) {
+    return false;
+  }
+  const bool ok = change(path);
+  UnlockDirectory(lock);
+  return ok;
+}
 
 }  // namespace zt::kernel

@@ -123,16 +123,18 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!host) {
     return FALSE;
   }
-  ProfileFile file = ProfileFile::Load(*host);
-  bool changed;
-  if (key == nullptr) {
-    changed = file.DeleteSection(section);
-  } else if (value == nullptr) {
-    changed = file.DeleteKey(section, key);
-  } else {
-    changed = file.Set(section, key, value);
-  }
-  return !changed || ReplaceFileAtomically(*host, file.Text());
+  return WithDirectoryLock(*host, [&](const std::string& path) {
+    ProfileFile file = ProfileFile::Load(path);
+    bool changed;
+    if (key == nullptr) {
+      changed = file.DeleteSection(section);
+    } else if (value == nullptr) {
+      changed = file.DeleteKey(section, key);
+    } else {
+      changed = file.Set(section, key, value);
+    }
+    return !changed || ReplaceFileAtomically(path, file.Text());
+  });
 }
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {

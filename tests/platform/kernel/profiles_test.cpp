@@ -161,6 +161,34 @@ TEST_F(ProfilesTest, FailedRewriteLeavesTheOldFileWhole) {
       << "no temporary file left beside SYSTEM, TEMP and the profile";
 }
 
+TEST_F(ProfilesTest, ReadOnlyProfileIsNotRewritten) {
+  WriteHost(Ini(), "[S]\r\nK=v\r\n");
+  fs::permissions(Ini(), fs::perms::owner_read);
+  EXPECT_FALSE(WritePrivateProfileString("S", "K", "changed", "test.ini"));
+  EXPECT_EQ(Get("S", "K"), "v");
+}
+
+TEST_F(ProfilesTest, TwoWritingProgramsKeepEachOthersKeys) {
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      for (int k = 0; k < 20; ++k) {
+        const std::string key = "P" + std::to_string(c) + "K" + std::to_string(k);
+        WritePrivateProfileString("S", key.c_str(), "1", "test.ini");
+      }
+      _exit(0);
+    }
+  }
+  for (const pid_t child : children) {
+    waitpid(child, nullptr, 0);
+  }
+  char keys[1024];
+  GetPrivateProfileString("S", nullptr, "", keys, sizeof keys, "test.ini");
+  EXPECT_EQ(Split(keys).size(), 40u);
+}
+
 TEST_F(ProfilesTest, KilledWriterNeverLeavesAPartialFile) {
   constexpr int kKeys = 40;
   for (int k = 0; k < kKeys; ++k) {
@@ -184,8 +212,10 @@ TEST_F(ProfilesTest, KilledWriterNeverLeavesAPartialFile) {
     char keys[2048];
     GetPrivateProfileString("S", nullptr, "", keys, sizeof keys, "test.ini");
     ASSERT_EQ(Split(keys).size(), static_cast<size_t>(kKeys)) << "round " << round;
-    ASSERT_EQ(Get("S", "Key39", "missing") != "missing", true);
+    ASSERT_NE(Get("S", "Key39", "missing"), "missing");
   }
+  EXPECT_LE(std::distance(fs::directory_iterator(Ini().parent_path()), fs::directory_iterator()), 4)
+      << "at most one stray new file beside SYSTEM, TEMP and the profile";
 }
 
 }  // namespace
