@@ -12,5 +12,7 @@ void SetOutputFactory(OutputFactory factory);
 
 // True while a sound is playing or about to.
 bool SoundPlaying();
+// Returns once no sound plays.
+void WaitUntilQuiet();
 
 }  // namespace zt::mm::testing

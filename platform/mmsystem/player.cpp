@@ -58,6 +58,11 @@ bool Player::Busy() {
   return playing_ || pending_;
 }
 
+void Player::WaitIdle() {
+  std::unique_lock lock(m_);
+  cv_.wait(lock, [&] { return !playing_ && !pending_; });
+}
+
 void Player::StopLocked(std::unique_lock<std::mutex>& lock) {
   if (!playing_) return;
   stop_ = true;
@@ -71,6 +76,7 @@ void Player::Run() {
     cv_.wait(lock, [&] { return pending_ || quit_; });
     if (quit_) return;
     std::unique_ptr<Job> job = std::move(pending_);
+    const uint64_t id = job->id;
     playing_ = true;
     stop_ = false;
     lock.unlock();
@@ -78,6 +84,7 @@ void Player::Run() {
     job.reset();  // closes the file on this thread, outside the lock
     lock.lock();
     playing_ = false;
+    finishedId_ = id;
     cv_.notify_all();
   }
 }
@@ -104,12 +111,8 @@ void Player::PlayJob(Job& job) {
       out->Abort();
     }
   }
-  {
-    std::lock_guard lock(m_);
-    current_ = nullptr;
-    finishedId_ = job.id;
-  }
-  cv_.notify_all();
+  std::lock_guard lock(m_);
+  current_ = nullptr;
 }
 
 // Writes the sound chunk by chunk. False when it was stopped or the

@@ -33,6 +33,9 @@ class Player {
   // Stops the sound playing, if any, and returns when it has stopped.
   void Stop();
   bool Busy();
+  // Waits until no sound plays (a sound that ends by itself, or a loop
+  // never stopped, keeps it waiting).
+  void WaitIdle();
   // Stops the sound and joins the thread; no sound plays afterwards.
   void Shutdown();
   // Where the following sounds go; stops the sound playing first.

@@ -142,6 +142,8 @@ void SetOutputFactory(OutputFactory factory) {
 
 bool SoundPlaying() { return TheModule().player.Busy(); }
 
+void WaitUntilQuiet() { TheModule().player.WaitIdle(); }
+
 }  // namespace testing
 }  // namespace zt::mm
 
