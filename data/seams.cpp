@@ -27,5 +27,6 @@ void SeamInvalidateWindow(HWND window) {
 BOOL SeamRestoredWindowRect(HWND window, RECT* rect) {
   if (!dataSeams.isIconic || !dataSeams.isZoomed || !dataSeams.getWindowRect) return FALSE;
   if (dataSeams.isIconic(window) || dataSeams.isZoomed(window)) return FALSE;
-  return dataSeams.getWindowRect(window, rect);
+  dataSeams.getWindowRect(window, rect);
+  return TRUE;
 }

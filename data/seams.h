@@ -25,7 +25,7 @@ struct DataSeams {
   // Any of them empty: the four window keys are left as they are.
   BOOL (*isIconic)(HWND window) = nullptr;
   BOOL (*isZoomed)(HWND window) = nullptr;
-  BOOL (*getWindowRect)(HWND window, RECT* rect) = nullptr;
+  void (*getWindowRect)(HWND window, LPRECT rect) = nullptr;
 };
 
 extern DataSeams dataSeams;

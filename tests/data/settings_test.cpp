@@ -29,10 +29,7 @@ struct FakeWindow {
   static void Wire() {
     dataSeams.isIconic = [](HWND) { return iconic; };
     dataSeams.isZoomed = [](HWND) { return zoomed; };
-    dataSeams.getWindowRect = [](HWND, RECT* r) {
-      *r = rect;
-      return TRUE;
-    };
+    dataSeams.getWindowRect = [](HWND, LPRECT r) { *r = rect; };
   }
 };
 
@@ -84,6 +81,8 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInItsForm) {
                                "AlarmFlags", "Chimes", "MissedReminderNotify", "StayOnTop",
                                "ZentraverDisplay", "DateDisplay", "TimeDisplay", "RepeatAlarm"};
   for (const char* key : integerKeys) EXPECT_NE(Key(key), "<missing>") << key;
+  for (const char* key : colourKeys) EXPECT_EQ(Key(key).size(), 8u) << key;
+  for (const char* key : fontKeys) EXPECT_NE(Key(key), "<missing>") << key;
 }
 
 TEST_F(SettingsTest, SavedValuesReadBackUnchanged) {
@@ -182,6 +181,19 @@ TEST_F(SettingsTest, OutOfRangeValuesAreBroughtIntoRange) {
     EXPECT_EQ(RepeatAlarm, c.repeatAlarm) << c.profile;
     EXPECT_EQ(AlarmFlags, c.alarmFlags) << c.profile;
   }
+}
+
+TEST_F(SettingsTest, KeysMatchInAnyCaseAndSavingKeepsForeignLines) {
+  WriteHostFile("WINDOWS/ZENTRAVE.INI",
+                "; kept comment\n[ZENTRAVER]\ngranularity=15\nOwnNote=mine\n[Other]\nx=1\n");
+  LoadSettings();
+  EXPECT_EQ(Granularity, 15);
+  SaveSettings(nullptr);
+  const std::string text = ReadHostFile("WINDOWS/ZENTRAVE.INI");
+  EXPECT_EQ(text.rfind("; kept comment\n", 0), 0u);
+  EXPECT_NE(text.find("OwnNote=mine"), std::string::npos);
+  EXPECT_NE(text.find("[Other]\nx=1"), std::string::npos);
+  EXPECT_EQ(Key("Granularity"), "15");
 }
 
 TEST_F(SettingsTest, ClearedSoundLosesItsKey) {
