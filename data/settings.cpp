@@ -201,7 +201,9 @@ void LoadSettings() {
 }
 
 void SaveSettings(HWND window) {
-  RECT rect;
+  // Starts from the values read, so a window call that fills nothing
+  // writes them back unchanged.
+  RECT rect{MainWndL, MainWndT, MainWndR, MainWndB};
   if (SeamRestoredWindowRect(window, &rect)) {
     WriteInteger("MainWndL", rect.left);
     WriteInteger("MainWndR", rect.right);
