@@ -1,0 +1,56 @@
+# zt_add_resources(<target> <script.rc> [INCLUDE_DIRS dir...])
+#   Compiles the resource script at build time with zt_rc and links the
+#   result into <target> (section zt_rsrc), together with the run-time
+#   lookup zt_rsrc. Files the script names (#include, BITMAP, ICON, ...) are
+#   found beside the script, then along INCLUDE_DIRS (relative to the
+#   calling folder), then in the generated art directory
+#   ${CMAKE_BINARY_DIR}/art, then in platform/include. Changes to any file
+#   the script reads rebuild it; when the target zt_artwork exists, the
+#   script is compiled after it.
+function(zt_add_resources target script)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "INCLUDE_DIRS")
+  get_filename_component(script_path "${script}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_filename_component(stem "${script_path}" NAME_WE)
+  set(out_dir "${CMAKE_CURRENT_BINARY_DIR}/zt_rsrc_${target}")
+  set(res "${out_dir}/${stem}.res")
+  set(embed "${out_dir}/${stem}_${target}_rsrc.cpp")
+  set(depfile "${out_dir}/${stem}.d")
+
+  set(include_args)
+  foreach(dir IN LISTS ARG_INCLUDE_DIRS)
+    get_filename_component(abs_dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND include_args -I "${abs_dir}")
+  endforeach()
+  list(APPEND include_args -I "${CMAKE_BINARY_DIR}/art" -I "${PROJECT_SOURCE_DIR}/platform/include")
+
+  set(extra_depends)
+  if(TARGET zt_artwork)
+    list(APPEND extra_depends zt_artwork)
+  endif()
+
+  file(MAKE_DIRECTORY "${out_dir}")
+  add_custom_command(
+    OUTPUT "${res}" "${embed}"
+    COMMAND zt_rc ${include_args} -o "${res}" --embed "${embed}" --depfile "${depfile}" "${script_path}"
+    DEPENDS zt_rc "${script_path}" ${extra_depends}
+    DEPFILE "${depfile}"
+    COMMENT "Compiling resources ${stem}.rc for ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${embed}")
+  target_link_libraries(${target} PRIVATE zt_rsrc)
+  set_property(TARGET ${target} APPEND PROPERTY ZT_RESOURCE_FILES "${res}")
+endfunction()
+
+# zt_add_checksum(<target>)
+#   After every link of <target>, stores a CRC-32 of the program file in
+#   the checksum slot inside it, which zt::rsrc::VerifyOwnChecksum()
+#   checks at run time. Links the slot in even when nothing calls the check.
+function(zt_add_checksum target)
+  target_link_libraries(${target} PRIVATE zt_rsrc)
+  target_link_options(${target} PRIVATE "LINKER:--undefined=zt_checksum_slot")
+  add_dependencies(${target} zt_checksum)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND zt_checksum "$<TARGET_FILE:${target}>"
+    COMMENT "Stamping the checksum of ${target}"
+    VERBATIM)
+endfunction()
