@@ -1,0 +1,94 @@
+// The X11 backend's class. Internal to platform/x11.
+#pragma once
+
+#include "x11/backend_names.h"
+
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "backend/backend.h"
+#include "kernel/atoms.h"
+#include "x11/x11_connection.h"
+#include "x11/x11_present.h"
+#include "x11/x11_pump.h"
+
+namespace zt::x11 {
+
+class X11Station;
+class X11Clipboard;
+
+struct SurfaceState {
+  ScreenRect rect;
+  bool topmost = false;
+  bool toolWindow = false;
+  bool visible = false;
+};
+
+class X11Backend final : public Backend, public EventPump {
+ public:
+  explicit X11Backend(std::unique_ptr<Connection> connection);
+  ~X11Backend() override;
+
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+  SurfaceId CreateSurface(const SurfaceParams& params) override;
+  void DestroySurface(SurfaceId id) override;
+  void MoveSurface(SurfaceId id, const ScreenRect& rect) override;
+  void ShowSurface(SurfaceId id, bool visible) override;
+  void StackSurface(SurfaceId id, bool topmost, bool toTop, SurfaceId below) override;
+  void SetSurfaceTitle(SurfaceId id, const std::string& title) override;
+  void Present(SurfaceId id, const PixelBuffer& pixels, const ScreenRect& damaged) override;
+  void SetCursor(SurfaceId id, Shape shape) override;
+  void SetInputFocus(SurfaceId id) override;
+  void Bell() override;
+  uint64_t NowMs() const override;
+  bool WaitInput(int64_t timeoutMs, InputSink& sink) override;
+  void Wake() override;
+
+  bool PumpUntil(const std::function<bool()>& done, uint64_t deadlineMs) override;
+  bool IsOurSurface(Window w) const override { return surfaces_.count(w) != 0; }
+  Time LastInputTime() const override { return lastInputTime_; }
+
+  bool usable() const { return presenter_.usable(); }
+
+ private:
+  bool Live();
+  // Station and clipboard events; true when the event was theirs.
+  bool HandleInternal(const XEvent& event, bool& stationMessage, Window& target);
+  // One event from the server or the deferred queue, routed; input goes
+  // to `sink`, or is deferred when there is none.
+  void Route(XEvent& event, InputSink* sink, bool& delivered);
+  bool Translate(XEvent& event, InputEvent& out);
+  bool TranslateKey(XKeyEvent& key, InputEvent& out);
+  void OnProtocolMessage(const XClientMessageEvent& message, InputSink* sink, bool& delivered);
+  void DeliverSessionEnd(InputSink& sink, bool& delivered);
+  // Blocks until the server (or, when wakeable, Wake()) has something, or
+  // the deadline (-1: none). Returns false when woken by Wake().
+  bool Sleep(int64_t deadlineMs, bool wakeable);
+  void DrainWake();
+
+  void SetNetState(Window w, Atom state, bool on, bool mapped);
+  void RaiseTopmostBand();
+  void WriteNetStateProperty(Window w, const SurfaceState& s);
+  Cursor CursorFor(Shape shape);
+
+  std::unique_ptr<Connection> conn_;
+  Display* d_;
+  Presenter presenter_;
+  std::unique_ptr<X11Station> station_;
+  std::unique_ptr<X11Clipboard> clipboard_;
+  std::unique_ptr<AtomTable> atoms_;
+  std::map<Window, SurfaceState> surfaces_;
+  std::map<Shape, Cursor> cursors_;
+  std::deque<XEvent> deferred_;
+  std::set<unsigned> keysDown_;
+  Time lastInputTime_ = CurrentTime;
+  int wakeFd_ = -1;
+  bool sessionEndDelivered_ = false;
+};
+
+}  // namespace zt::x11

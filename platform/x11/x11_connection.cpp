@@ -1,0 +1,173 @@
+#include "x11/backend_names.h"
+
+#include "x11/x11_connection.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <climits>
+#include <cstdio>
+#include <set>
+
+namespace zt::x11 {
+namespace {
+
+// Displays whose connection broke. Xlib reports a broken connection
+// through a process-wide handler, so the record is process-wide too.
+std::set<Display*>& LostDisplays() {
+  static std::set<Display*> lost;
+  return lost;
+}
+
+// Protocol errors of the requests made since the outermost ErrorTrap began.
+struct TrapState {
+  int depth = 0;
+  unsigned long firstSerial = 0;
+  int error = Success;
+} trapState;
+
+int OnProtocolError(Display* display, XErrorEvent* event) {
+  if (trapState.depth > 0 && event->serial >= trapState.firstSerial) {
+    if (trapState.error == Success) trapState.error = event->error_code;
+    return 0;
+  }
+  char text[128];
+  XGetErrorText(display, event->error_code, text, sizeof text);
+  std::fprintf(stderr, "X protocol error: %s (request %d.%d, resource 0x%lx)\n", text,
+               event->request_code, event->minor_code, event->resourceid);
+  return 0;
+}
+
+// Xlib exits the process when this returns unless an exit handler is set;
+// the exit handler below returns instead, so the program can save and end.
+int OnConnectionLost(Display* display) {
+  LostDisplays().insert(display);
+  return 0;
+}
+
+void OnConnectionLostExit(Display* display, void*) { LostDisplays().insert(display); }
+
+void InstallHandlers() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  XSetErrorHandler(OnProtocolError);
+  XSetIOErrorHandler(OnConnectionLost);
+}
+
+Atom Intern(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+Atoms InternAtoms(Display* d) {
+  Atoms a{};
+  a.wmProtocols = Intern(d, "WM_PROTOCOLS");
+  a.wmDeleteWindow = Intern(d, "WM_DELETE_WINDOW");
+  a.wmSaveYourself = Intern(d, "WM_SAVE_YOURSELF");
+  a.wmState = Intern(d, "WM_STATE");
+  a.wmName = XA_WM_NAME;
+  a.utf8String = Intern(d, "UTF8_STRING");
+  a.netWmName = Intern(d, "_NET_WM_NAME");
+  a.netWmPid = Intern(d, "_NET_WM_PID");
+  a.netWmState = Intern(d, "_NET_WM_STATE");
+  a.netWmStateAbove = Intern(d, "_NET_WM_STATE_ABOVE");
+  a.netWmStateSkipTaskbar = Intern(d, "_NET_WM_STATE_SKIP_TASKBAR");
+  a.netWmStateSkipPager = Intern(d, "_NET_WM_STATE_SKIP_PAGER");
+  a.netWmWindowType = Intern(d, "_NET_WM_WINDOW_TYPE");
+  a.netWmWindowTypeNormal = Intern(d, "_NET_WM_WINDOW_TYPE_NORMAL");
+  a.netWmWindowTypeDialog = Intern(d, "_NET_WM_WINDOW_TYPE_DIALOG");
+  a.netWmWindowTypeUtility = Intern(d, "_NET_WM_WINDOW_TYPE_UTILITY");
+  a.netSupportingWmCheck = Intern(d, "_NET_SUPPORTING_WM_CHECK");
+  a.netActiveWindow = Intern(d, "_NET_ACTIVE_WINDOW");
+  a.motifWmHints = Intern(d, "_MOTIF_WM_HINTS");
+  a.clipboard = Intern(d, "CLIPBOARD");
+  a.targets = Intern(d, "TARGETS");
+  a.text = Intern(d, "TEXT");
+  a.ztClipboard = Intern(d, "_ZT_CLIPBOARD");
+  a.ztClass = Intern(d, "_ZT_CLASS");
+  a.ztInbox = Intern(d, "_ZT_INBOX");
+  a.ztRecord = Intern(d, "_ZT_RECORD");
+  a.ztNameTable = Intern(d, "_ZT_NAME_TABLE");
+  a.ztStation = Intern(d, "_ZT_STATION");
+  return a;
+}
+
+}  // namespace
+
+Connection::Connection() {
+  InstallHandlers();
+  display_ = XOpenDisplay(nullptr);
+  if (!display_) return;
+  XSetIOErrorExitHandler(display_, OnConnectionLostExit, nullptr);
+  screen_ = DefaultScreen(display_);
+  root_ = RootWindow(display_, screen_);
+  fd_ = ConnectionNumber(display_);
+  atoms_ = InternAtoms(display_);
+}
+
+Connection::~Connection() {
+  if (!display_) return;
+  if (LostDisplays().erase(display_) == 0) XCloseDisplay(display_);
+  // A lost connection is left as it is: closing it would talk to the
+  // server once more.
+}
+
+bool Connection::lost() {
+  if (!display_) return true;
+  if (LostDisplays().count(display_)) return true;
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, 0) > 0) {
+    char byte;
+    ssize_t n = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0 || (p.revents & (POLLHUP | POLLERR))) LostDisplays().insert(display_);
+  }
+  return LostDisplays().count(display_) != 0;
+}
+
+std::string Connection::ReadProperty(Window w, Atom property, Atom* type, bool remove) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  ErrorTrap trap(display_);
+  if (XGetWindowProperty(display_, w, property, 0, LONG_MAX / 4, remove ? True : False,
+                         AnyPropertyType, &actualType, &format, &count, &after,
+                         &data) == Success && data) {
+    size_t unit = format == 32 ? sizeof(long) : format / 8;
+    out.assign(reinterpret_cast<char*>(data), count * unit);
+  }
+  if (data) XFree(data);
+  trap.error();
+  if (type) *type = actualType;
+  return out;
+}
+
+bool Connection::WindowManagerRunning() {
+  auto windowOf = [&](Window w) -> Window {
+    Atom type = None;
+    std::string v = ReadProperty(w, atoms_.netSupportingWmCheck, &type);
+    if (type != XA_WINDOW || v.size() < sizeof(long)) return 0;
+    return static_cast<Window>(*reinterpret_cast<const unsigned long*>(v.data()));
+  };
+  Window check = windowOf(root_);
+  return check != 0 && windowOf(check) == check;
+}
+
+ErrorTrap::ErrorTrap(Display* display) : display_(display) {
+  if (trapState.depth++ == 0) {
+    trapState.firstSerial = NextRequest(display);
+    trapState.error = Success;
+  }
+}
+
+ErrorTrap::~ErrorTrap() {
+  XSync(display_, False);
+  --trapState.depth;
+}
+
+int ErrorTrap::error() {
+  XSync(display_, False);
+  return trapState.error;
+}
+
+}  // namespace zt::x11

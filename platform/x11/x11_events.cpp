@@ -1,0 +1,286 @@
+// The event side of the X11 backend: the idle wait, nested pumping for the
+// station and the clipboard, and the translation of X events to input.
+#include "x11/backend_names.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+
+#include "x11/x11_backend_impl.h"
+#include "x11/x11_clipboard.h"
+#include "x11/x11_keymap.h"
+#include "x11/x11_station.h"
+
+namespace zt::x11 {
+namespace {
+
+uint32_t ModifiersFromState(unsigned state) {
+  uint32_t m = 0;
+  if (state & ShiftMask) m |= ModShift;
+  if (state & ControlMask) m |= ModControl;
+  if (state & Mod1Mask) m |= ModAlt;
+  if (state & Button1Mask) m |= ModLeftButton;
+  if (state & Button2Mask) m |= ModMiddleButton;
+  if (state & Button3Mask) m |= ModRightButton;
+  return m;
+}
+
+uint32_t ButtonModifier(unsigned button) {
+  switch (button) {
+    case 1: return ModLeftButton;
+    case 2: return ModMiddleButton;
+    default: return ModRightButton;
+  }
+}
+
+uint32_t KeyModifier(unsigned vk) {
+  switch (vk) {
+    case 0x10: return ModShift;
+    case 0x11: return ModControl;
+    case 0x12: return ModAlt;
+    default: return 0;
+  }
+}
+
+// WM_COMMAND tells a session manager how to start the program again.
+void SetRestartCommand(Display* d, Window w) {
+  std::string all;
+  if (FILE* f = std::fopen("/proc/self/cmdline", "rb")) {
+    char chunk[512];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) all.append(chunk, n);
+    std::fclose(f);
+  }
+  XChangeProperty(d, w, XA_WM_COMMAND, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(all.data()),
+                  static_cast<int>(all.size()));
+}
+
+}  // namespace
+
+bool X11Backend::TranslateKey(XKeyEvent& key, InputEvent& out) {
+  char text[8] = {};
+  KeySym typed = NoSymbol;
+  int length = XLookupString(&key, text, sizeof text, &typed, nullptr);
+  KeySym base = XLookupKeysym(&key, 0);
+  unsigned vk = VirtualKeyFromKeysym(base, typed);
+  bool press = key.type == KeyPress;
+  out.kind = press ? InputKind::KeyDown : InputKind::KeyUp;
+  out.virtualKey = vk;
+  auto c = static_cast<unsigned char>(text[0]);
+  out.character = press && length == 1 && c != 0x7F ? c : 0;  // Delete types nothing
+  out.modifiers = ModifiersFromState(key.state);
+  if (press) {
+    out.autoRepeat = !keysDown_.insert(key.keycode).second;
+    out.modifiers |= KeyModifier(vk);
+  } else {
+    keysDown_.erase(key.keycode);
+    out.modifiers &= ~KeyModifier(vk);
+  }
+  lastInputTime_ = key.time;
+  return vk != 0 || out.character != 0;
+}
+
+// Modifiers describe the state after the event: a button press includes
+// its button, a release no longer does.
+bool X11Backend::Translate(XEvent& e, InputEvent& out) {
+  out = InputEvent{};
+  out.surface = static_cast<SurfaceId>(e.xany.window);
+  out.timeMs = NowMs();
+  switch (e.type) {
+    case Expose:
+      out.kind = kExposeInput;
+      out.rect = {e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                  e.xexpose.y + e.xexpose.height};
+      return true;
+    case ButtonPress:
+    case ButtonRelease: {
+      unsigned b = e.xbutton.button;
+      if (b < 1 || b > 3) return false;  // wheel and extra buttons
+      out.kind = e.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
+      out.button = static_cast<int>(b);
+      out.x = e.xbutton.x_root;
+      out.y = e.xbutton.y_root;
+      out.modifiers = ModifiersFromState(e.xbutton.state);
+      if (e.type == ButtonPress) out.modifiers |= ButtonModifier(b);
+      else out.modifiers &= ~ButtonModifier(b);
+      lastInputTime_ = e.xbutton.time;
+      return true;
+    }
+    case MotionNotify:
+      out.kind = InputKind::MouseMove;
+      out.x = e.xmotion.x_root;
+      out.y = e.xmotion.y_root;
+      out.modifiers = ModifiersFromState(e.xmotion.state);
+      return true;
+    case KeyPress:
+    case KeyRelease:
+      return TranslateKey(e.xkey, out);
+    case FocusIn:
+    case FocusOut:
+      if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) return false;
+      if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) return false;
+      out.kind = e.type == FocusIn ? kFocusInInput : kFocusOutInput;
+      if (e.type == FocusOut) keysDown_.clear();
+      return true;
+    case LeaveNotify:
+      if (e.xcrossing.mode != NotifyNormal || e.xcrossing.detail == NotifyInferior) return false;
+      out.kind = InputKind::MouseLeave;
+      out.x = e.xcrossing.x_root;
+      out.y = e.xcrossing.y_root;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void X11Backend::DeliverSessionEnd(InputSink& sink, bool& delivered) {
+  if (sessionEndDelivered_) return;
+  sessionEndDelivered_ = true;
+  InputEvent end;
+  end.kind = InputKind::SessionEnd;
+  end.timeMs = NowMs();
+  sink.OnInput(end);
+  delivered = true;
+}
+
+void X11Backend::OnProtocolMessage(const XClientMessageEvent& m, InputSink* sink,
+                                   bool& delivered) {
+  const Atoms& a = conn_->atoms();
+  if (m.message_type != a.wmProtocols || m.format != 32) return;
+  auto protocol = static_cast<Atom>(m.data.l[0]);
+  InputEvent event;
+  event.surface = static_cast<SurfaceId>(m.window);
+  event.timeMs = NowMs();
+  if (protocol == a.wmDeleteWindow) {
+    event.kind = InputKind::CloseRequest;
+  } else if (protocol == a.wmSaveYourself) {
+    event.kind = InputKind::SessionEnd;
+    SetRestartCommand(d_, m.window);  // answers the request
+  } else {
+    return;
+  }
+  if (sink) {
+    sink->OnInput(event);
+    delivered = true;
+  }
+}
+
+bool X11Backend::HandleInternal(const XEvent& e, bool& message, Window& target) {
+  if (e.type == MappingNotify) {
+    XMappingEvent mapping = e.xmapping;
+    XRefreshKeyboardMapping(&mapping);
+    return true;
+  }
+  return station_->HandleEvent(e, message, target) || clipboard_->HandleEvent(e);
+}
+
+void X11Backend::Route(XEvent& e, InputSink* sink, bool& delivered) {
+  bool message = false;
+  Window target = 0;
+  if (HandleInternal(e, message, target)) {
+    if (message && sink) {
+      InputEvent arrived;
+      arrived.kind = InputKind::StationMessage;
+      arrived.surface = static_cast<SurfaceId>(target);
+      arrived.timeMs = NowMs();
+      sink->OnInput(arrived);
+      delivered = true;
+    }
+    return;
+  }
+  if (!surfaces_.count(e.xany.window)) return;  // e.g. a window already destroyed
+  if (!sink) {
+    deferred_.push_back(e);
+    return;
+  }
+  if (e.type == ClientMessage) {
+    OnProtocolMessage(e.xclient, sink, delivered);
+    return;
+  }
+  if (e.type == ConfigureNotify) {
+    // Keep our idea of the place in step with what the server says.
+    SurfaceState& s = surfaces_[e.xany.window];
+    s.rect.right = s.rect.left + e.xconfigure.width;
+    s.rect.bottom = s.rect.top + e.xconfigure.height;
+    return;
+  }
+  InputEvent input;
+  if (!Translate(e, input)) return;
+  sink->OnInput(input);
+  delivered = true;
+}
+
+void X11Backend::DrainWake() {
+  uint64_t count;
+  while (read(wakeFd_, &count, sizeof count) > 0) {
+  }
+}
+
+bool X11Backend::Sleep(int64_t deadlineMs, bool wakeable) {
+  int timeout = -1;
+  if (deadlineMs >= 0) {
+    int64_t left = deadlineMs - static_cast<int64_t>(NowMs());
+    timeout = left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, 1 << 30));
+  }
+  bool live = Live();
+  if (live) XFlush(d_);
+  // Without a connection only Wake() or the time-out can end the wait.
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {conn_->fd(), POLLIN, 0}};
+  pollfd* first = wakeable ? fds : fds + 1;
+  nfds_t count = (wakeable ? 1 : 0) + (live ? 1 : 0);
+  int n = poll(first, count, timeout);
+  if (wakeable && n > 0 && (fds[0].revents & POLLIN)) {
+    DrainWake();
+    return false;
+  }
+  return true;
+}
+
+bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
+  int64_t deadline = timeoutMs < 0 ? -1 : static_cast<int64_t>(NowMs()) + timeoutMs;
+  bool delivered = false;
+  for (;;) {
+    while (!deferred_.empty()) {
+      XEvent e = deferred_.front();
+      deferred_.pop_front();
+      Route(e, &sink, delivered);
+    }
+    if (!Live()) {
+      DeliverSessionEnd(sink, delivered);
+      if (delivered) return true;
+    } else if (XPending(d_) > 0) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      Route(e, &sink, delivered);
+      continue;
+    }
+    if (delivered) return true;
+    if (deadline >= 0 && static_cast<int64_t>(NowMs()) >= deadline) return false;
+    if (!Sleep(deadline, true)) return delivered;  // Wake()
+  }
+}
+
+bool X11Backend::PumpUntil(const std::function<bool()>& done, uint64_t deadlineMs) {
+  bool ignored = false;
+  while (!done()) {
+    if (!Live()) return false;
+    if (XPending(d_) > 0) {
+      XEvent e;
+      XNextEvent(d_, &e);
+      Route(e, nullptr, ignored);
+      continue;
+    }
+    if (NowMs() >= deadlineMs) return false;
+    Sleep(static_cast<int64_t>(deadlineMs), false);
+  }
+  return true;
+}
+
+}  // namespace zt::x11

@@ -1,0 +1,42 @@
+// Pixels to windows: through a shared-memory image (MIT-SHM) when the
+// server offers it, through XPutImage otherwise. Internal to platform/x11.
+#pragma once
+
+#include "x11/backend_names.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include "backend/backend.h"
+
+namespace zt::x11 {
+
+class Presenter {
+ public:
+  Presenter(Display* display, int screen);
+  ~Presenter();
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  // False when the screen's visual is not true colour.
+  bool usable() const { return visual_ != nullptr; }
+  bool sharedMemory() const { return shmAvailable_; }
+  void Present(Window w, const PixelBuffer& pixels, const ScreenRect& damaged);
+
+ private:
+  bool EnsureImage(int width, int height);
+  void ReleaseImage();
+  void Fill(XImage* image, const PixelBuffer& pixels, int left, int top, int width, int height);
+
+  Display* display_;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  GC gc_ = nullptr;
+  bool shmAvailable_ = false;
+  XShmSegmentInfo shm_{};
+  XImage* image_ = nullptr;  // the reused shared-memory image
+  int shiftRed_ = 0, shiftGreen_ = 0, shiftBlue_ = 0;
+  unsigned long maskRed_ = 0, maskGreen_ = 0, maskBlue_ = 0;
+};
+
+}  // namespace zt::x11
