@@ -77,6 +77,21 @@ UINT ParseProfileInt(const std::string& text) {
   return negative ? 0u - value : value;
 }
 
+// A value in matching single or double quotes is returned without them.
+std::string Unquoted(const std::string& value) {
+  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// The default without its trailing blanks.
+std::string TrimmedDefault(LPCSTR text) {
+  std::string value = text ? text : "";
+  value.erase(value.find_last_not_of(" \t") + 1);
+  return value;
+}
+
 bool Contains(LPCSTR text, const char* characters) {
   return text != nullptr && std::strpbrk(text, characters) != nullptr;
 }
@@ -97,7 +112,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     return CopyList(file.Keys(section), buffer, size);
   }
   const auto value = file.Value(section, key);
-  return CopyString(value ? *value : std::string(defaultValue ? defaultValue : ""), buffer, size);
+  return CopyString(value ? Unquoted(*value) : TrimmedDefault(defaultValue), buffer, size);
 }
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {

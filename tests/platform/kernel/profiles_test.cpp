@@ -40,6 +40,7 @@ TEST_F(ProfilesTest, MissingFileSectionOrKeyGivesTheDefault) {
   EXPECT_EQ(Get("Other", "EndHour"), "default");
   EXPECT_EQ(Get("Zentraver", "StartHour", nullptr), "");
   EXPECT_EQ(GetPrivateProfileInt("Zentraver", "StartHour", -1, "test.ini"), static_cast<UINT>(-1));
+  EXPECT_EQ(Get("Zentraver", "None", "spaced  "), "spaced") << "trailing blanks of a default go";
   char tiny[4];
   EXPECT_EQ(GetPrivateProfileString("Zentraver", "None", "longer", tiny, sizeof tiny, "test.ini"), 3);
   EXPECT_STREQ(tiny, "lon");
@@ -51,6 +52,17 @@ TEST_F(ProfilesTest, SectionsAndKeysMatchWithoutRegardToCase) {
   ASSERT_TRUE(WritePrivateProfileString("zentraver", "STARTHOUR", "10", "TEST.INI"));
   EXPECT_EQ(ReadHost(Ini()), "; settings\r\n[Zentraver]\r\nStartHour=10\r\n") << "spelling in the file kept";
   EXPECT_EQ(GetPrivateProfileInt("Zentraver", "StartHour", 0, "C:\\windows\\test.ini"), 10u);
+}
+
+TEST_F(ProfilesTest, MatchingQuotesAroundAValueAreDropped) {
+  WriteHost(Ini(), "[S]\r\nA=\"C:\\WAV\\A.WAV\"\r\nB='x'\r\nC=\"half\r\nD='\r\nE=\"mixed'\r\n");
+  const struct {
+    const char* key;
+    const char* value;
+  } cases[] = {{"A", "C:\\WAV\\A.WAV"}, {"B", "x"}, {"C", "\"half"}, {"D", "'"}, {"E", "\"mixed'"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(Get("S", c.key), c.value) << c.key;
+  }
 }
 
 TEST_F(ProfilesTest, RewriteKeepsOrderCommentsAndUnknownLines) {
