@@ -100,8 +100,10 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, DWORD bytes, UINT flags) {
                    (flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE));
     return memory;
   }
-  // Addresses handed out by GlobalLock stay valid while the block is locked.
-  const bool mayMove = block->locks == 0 || (flags & GMEM_MOVEABLE) != 0;
+  // A fixed block keeps its address, and a moveable one keeps it while it
+  // is locked, unless the caller allows the move with GMEM_MOVEABLE.
+  const bool unlockedMoveable = (block->flags & GMEM_MOVEABLE) != 0 && block->locks == 0;
+  const bool mayMove = unlockedMoveable || (flags & GMEM_MOVEABLE) != 0;
   if (bytes > block->capacity && !mayMove) {
     return nullptr;
   }

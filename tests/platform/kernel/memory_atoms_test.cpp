@@ -65,6 +65,9 @@ TEST(GlobalMemory, FixedBlocksLockWithoutCounting) {
   EXPECT_NE(GlobalLock(block), nullptr);
   EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0u);
   EXPECT_EQ(GlobalSize(block), 0u);
+  EXPECT_EQ(GlobalReAlloc(block, 64, 0), nullptr) << "a fixed block does not move";
+  EXPECT_EQ(GlobalReAlloc(block, 64, GMEM_MOVEABLE), block);
+  EXPECT_EQ(GlobalSize(block), 64u);
   GlobalFree(block);
 }
 
