@@ -209,6 +209,10 @@ std::shared_ptr<RealFont> Open(const LOGFONT& lf) {
   font->strikeOut = lf.lfStrikeOut != 0;
   font->fixedPitch = match.fixedPitch;
   SetStyleMetrics(*font, face, scale);
+  // Underline and strike-out stay inside the character cell.
+  font->underlineThickness = std::min(font->underlineThickness, std::max(1, font->descent));
+  font->underlinePosition =
+      std::min(font->underlinePosition, std::max(0, font->descent - font->underlineThickness));
   font->aveCharWidth = AverageWidth(*font, face, emX / upem);
   for (int c = 32; c < 256; ++c) {
     font->maxCharWidth = std::max(font->maxCharWidth, font->GlyphFor(static_cast<unsigned char>(c)).advance);

@@ -3,6 +3,10 @@
 // pixels, and the screen's metrics.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
 #include "backend/backend.h"
 #include "winapi/types.h"
 
@@ -24,5 +28,24 @@ void SetScreenMetrics(int width, int height, int dpi);
 // handle value of 1 to 31 stands for system colour (value - 1), as in
 // (HBRUSH)(COLOR_WINDOW + 1). Without a source such brushes draw nothing.
 void SetSysColorSource(COLORREF (*sysColor)(int index));
+
+// A bitmap from a device-independent bitmap in memory: a packed DIB
+// (header, colour table, bits) with or without the file header in front.
+// 1, 4, 8, 24 and 32 bits per pixel, uncompressed. A 1-bit DIB whose two
+// colours are black and white becomes a monochrome bitmap, everything else
+// a colour bitmap. Null for malformed data.
+HBITMAP CreateBitmapFromDib(const void* data, size_t size);
+// An icon from an .ico file in memory (the image nearest 32 x 32, deepest
+// colour first), or from one icon image as a program's icon resource holds
+// it (a DIB of twice the height: colour image, then the AND mask).
+HICON CreateIconFromIco(const void* data, size_t size);
+HICON CreateIconFromImage(const void* data, size_t size);
+
+// Where LoadBitmap and LoadIcon find a program's resources: the bytes of
+// resource `name` of `type` (as FindResource takes them), empty when there
+// is none. Without a loader they find nothing but the system icons.
+using ResourceLoader = std::span<const uint8_t> (*)(HINSTANCE instance, LPCSTR name,
+                                                     LPCSTR type);
+void SetResourceLoader(ResourceLoader loader);
 
 }  // namespace zt::gdi

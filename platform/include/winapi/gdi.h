@@ -393,3 +393,20 @@ BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int length, LPSIZE size);
 
 // Returns the height of the text drawn; length -1: NUL-terminated.
 int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
+
+// The system's icons, for LoadIcon(NULL, ...).
+#ifndef IDI_APPLICATION
+#define IDI_APPLICATION ((LPCSTR)(uintptr_t)32512)
+#endif
+#ifndef IDI_HAND
+#define IDI_HAND ((LPCSTR)(uintptr_t)32513)
+#endif
+#ifndef IDI_QUESTION
+#define IDI_QUESTION ((LPCSTR)(uintptr_t)32514)
+#endif
+#ifndef IDI_EXCLAMATION
+#define IDI_EXCLAMATION ((LPCSTR)(uintptr_t)32515)
+#endif
+#ifndef IDI_ASTERISK
+#define IDI_ASTERISK ((LPCSTR)(uintptr_t)32516)
+#endif

@@ -1,0 +1,121 @@
+// Lines and filled figures: outline with the selected pen, interior with
+// the selected brush, both in the DC's binary raster operation.
+#include <vector>
+
+#include "gdi/paint.h"
+#include "gdi/stroke.h"
+
+using namespace zt::gdi;
+
+namespace {
+
+int PenWidth(DeviceContext& dc) {
+  Pen* pen = dc.CurrentPen();
+  return pen ? pen->width : 1;
+}
+
+std::vector<POINT> ToDevicePoints(const DeviceContext& dc, const POINT* points, int count) {
+  std::vector<POINT> out(points, points + count);
+  for (POINT& p : out) {
+    p.x += dc.originX;
+    p.y += dc.originY;
+  }
+  return out;
+}
+
+// Paints the interior (minus the outline, so that XOR modes touch every
+// pixel once) and then the outline.
+void PaintFigure(DeviceContext& dc, const Region& interior, const Region& outline) {
+  auto brush = SelectedBrushPixel(dc);
+  auto pen = SelectedPenPixel(dc);
+  if (brush) {
+    PaintRegion(dc, pen ? Region::Combine(interior, outline, SetOp::Diff) : interior, *brush,
+                dc.state.rop2);
+  }
+  if (pen) PaintRegion(dc, outline, *pen, dc.state.rop2);
+}
+
+// The pen path of a box figure: inside the box, and wholly inside it for
+// PS_INSIDEFRAME pens.
+RECT PenBox(DeviceContext& dc, RECT box) {
+  Pen* pen = dc.CurrentPen();
+  if (pen && pen->style == PS_INSIDEFRAME && pen->width > 1) {
+    int inset = pen->width / 2;
+    box = RECT{box.left + inset, box.top + inset, box.right - inset, box.bottom - inset};
+  }
+  return box;
+}
+
+}  // namespace
+
+BOOL LineTo(HDC handle, int x, int y) {
+  DeviceContext* dc = FindDC(handle);
+  if (!dc) return FALSE;
+  POINT path[2] = {dc->state.position, POINT{x, y}};
+  dc->state.position = POINT{x, y};
+  auto pen = SelectedPenPixel(*dc);
+  if (!pen) return TRUE;
+  auto points = ToDevicePoints(*dc, path, 2);
+  PaintRegion(*dc, StrokePath(points.data(), 2, false, PenWidth(*dc)), *pen, dc->state.rop2);
+  return TRUE;
+}
+
+BOOL Polyline(HDC handle, const POINT* points, int count) {
+  DeviceContext* dc = FindDC(handle);
+  if (!dc || !points || count < 2) return FALSE;
+  auto pen = SelectedPenPixel(*dc);
+  if (!pen) return TRUE;
+  auto device = ToDevicePoints(*dc, points, count);
+  PaintRegion(*dc, StrokePath(device.data(), count, false, PenWidth(*dc)), *pen, dc->state.rop2);
+  return TRUE;
+}
+
+BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
+  DeviceContext* dc = FindDC(handle);
+  if (!dc) return FALSE;
+  RECT box = ToDevice(*dc, Normalized(RECT{left, top, right, bottom}));
+  // The interior leaves out the right column and bottom row, which the
+  // outline (or, with a null pen, nothing) covers.
+  Region interior = Region::FromRect(box.left, box.top, box.right - 1, box.bottom - 1);
+  Region outline;
+  if (SelectedPenPixel(*dc) && box.right - box.left >= 1 && box.bottom - box.top >= 1) {
+    RECT p = PenBox(*dc, box);
+    POINT path[4] = {{p.left, p.top}, {p.right - 1, p.top}, {p.right - 1, p.bottom - 1},
+                     {p.left, p.bottom - 1}};
+    outline = StrokePath(path, 4, true, PenWidth(*dc));
+    if (p.right - p.left == 1 || p.bottom - p.top == 1) {
+      outline = Region::FromRect(p.left, p.top, p.right, p.bottom);
+    }
+  }
+  PaintFigure(*dc, interior, outline);
+  return TRUE;
+}
+
+BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
+  DeviceContext* dc = FindDC(handle);
+  if (!dc) return FALSE;
+  RECT box = ToDevice(*dc, Normalized(RECT{left, top, right, bottom}));
+  if (!SelectedPenPixel(*dc)) {
+    PaintFigure(*dc, ScanEllipse(box.left, box.top, box.right - 1, box.bottom - 1).ToRegion(),
+                Region());
+    return TRUE;
+  }
+  RECT p = PenBox(*dc, box);
+  int w = PenWidth(*dc);
+  Region outer = ScanEllipse(p.left, p.top, p.right, p.bottom).ToRegion();
+  Region inner =
+      ScanEllipse(p.left + w, p.top + w, p.right - w, p.bottom - w).ToRegion();
+  PaintFigure(*dc, inner, Region::Combine(outer, inner, SetOp::Diff));
+  return TRUE;
+}
+
+BOOL Polygon(HDC handle, const POINT* points, int count) {
+  DeviceContext* dc = FindDC(handle);
+  if (!dc || !points || count < 2) return FALSE;
+  auto device = ToDevicePoints(*dc, points, count);
+  Region interior = ScanPolygon(device.data(), count, dc->state.polyFillMode).ToRegion();
+  Region outline;
+  if (SelectedPenPixel(*dc)) outline = StrokePath(device.data(), count, true, PenWidth(*dc));
+  PaintFigure(*dc, interior, outline);
+  return TRUE;
+}
