@@ -111,15 +111,21 @@ int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFileName);
 
 // The DOS file and directory services. They return 0 or a DOS error code
 // (DOSERR_ above) unless noted.
-int DosChangeDir(LPCSTR path);  // "C:\A" selects the directory of drive C:
+// Sets the current directory of the path's drive ("C:\A" for drive C:);
+// the current drive stays as it is. DOSERR_PATH_NOT_FOUND when the path is
+// no directory.
+int DosChangeDir(LPCSTR path);
 int DosSetCurrentDrive(int drive);  // 0 = A:
 int DosGetCurrentDrive(void);       // 0 = A:
 // Current directory of a drive (0 = current drive, 1 = A:, ...) as a full
 // DOS path "C:\DIR" (the root is "C:\").
 int DosGetCurrentDir(int drive, LPSTR buffer, UINT size);
+// DOSERR_ACCESS_DENIED when the name exists, DOSERR_PATH_NOT_FOUND when
+// its parent does not.
 int DosMakeDir(LPCSTR path);
-int DosRemoveDir(LPCSTR path);
-int DosDeleteFile(LPCSTR path);
+int DosRemoveDir(LPCSTR path);  // the directory must be empty and no drive's current one
+int DosDeleteFile(LPCSTR path);  // read-only files are refused
+// Never replaces an existing file; both paths on the same drive.
 int DosRenameFile(LPCSTR oldPath, LPCSTR newPath);
 
 // File attributes.
