@@ -3,6 +3,12 @@
 #pragma once
 
 #include "winapi/types.h"
+#if __has_include("winapi/styles.h")
+#include "winapi/styles.h"
+#endif
+#if __has_include("winapi/resource.h")
+#include "winapi/resource.h"
+#endif
 #if __has_include("winapi/kernel.h")
 #include "winapi/kernel.h"
 #endif
@@ -26,6 +32,9 @@
 #endif
 #if __has_include("winapi/ver.h")
 #include "winapi/ver.h"
+#endif
+#if __has_include("winapi/exec.h")
+#include "winapi/exec.h"
 #endif
 #if __has_include("winapi/dde.h")
 #include "winapi/dde.h"
