@@ -63,7 +63,8 @@ unsigned ResolveProgram(const std::string& dosName, std::string& hostPath) {
   std::string name = HasExtension(dosName) ? dosName : dosName + ".EXE";
   if (HasDirectory(name)) {
     std::optional<std::string> host = HostPathFromDos(name);
-    if (!host) return kPathNotFound;
+    if (!host)  // a name DOS cannot have in a directory that exists is not found
+      return HostPathFromDos(DirectoryOf(name)) ? kFileNotFound : kPathNotFound;
     unsigned result = Check(*host);
     if (result == 0) hostPath = *host;
     return result;

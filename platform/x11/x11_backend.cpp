@@ -231,6 +231,10 @@ void X11Backend::RaiseTopmostBand() {
   if (!XQueryTree(d_, conn_->root(), &rootReturn, &parent, &children, &count)) return;
   const Atoms& a = conn_->atoms();
   for (unsigned i = 0; i < count; ++i) {
+    if (auto own = surfaces_.find(children[i]); own != surfaces_.end()) {
+      if (own->second.topmost) XRaiseWindow(d_, children[i]);
+      continue;
+    }
     Atom type = None;
     if (conn_->ReadProperty(children[i], a.ztClass, &type).empty()) continue;
     std::string states = conn_->ReadProperty(children[i], a.netWmState, &type);
