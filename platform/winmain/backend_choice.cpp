@@ -13,6 +13,7 @@
 namespace zt {
 namespace {
 
+#ifdef ZT_HAVE_HEADLESS
 // ZT_HEADLESS_SCREEN=WxH sets the headless screen; 1024x768 otherwise.
 void HeadlessScreenSize(int& width, int& height) {
   width = 1024;
@@ -24,6 +25,7 @@ void HeadlessScreenSize(int& width, int& height) {
     height = h;
   }
 }
+#endif
 
 }  // namespace
 
