@@ -115,6 +115,13 @@ class Backend {
   virtual bool WaitInput(int64_t timeoutMs, InputSink& sink) = 0;
   // Makes a WaitInput that blocks in another thread return (thread-safe).
   virtual void Wake() = 0;
+
+  // The mouse is captured by `id` (0: released): pointer input goes to it
+  // wherever the pointer is, until released. A backend whose pointer input
+  // already follows the pressed button may keep the default.
+  virtual void CaptureMouse(SurfaceId id) { (void)id; }
+  // Dots per inch of the screen, for GetDeviceCaps.
+  virtual int ScreenDpi() const { return 96; }
 };
 
 // The backend in use by this process; set once at start-up.

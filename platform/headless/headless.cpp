@@ -1,0 +1,276 @@
+// The headless backend: surfaces in memory, injected input, virtual time.
+#include "headless/headless.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "kernel/clock.h"
+
+namespace zt {
+namespace {
+
+constexpr uint32_t kDesktopColour = 0x00C0C0C0;
+constexpr unsigned kShiftKey = 0x10, kControlKey = 0x11, kAltKey = 0x12;
+
+uint32_t ButtonBit(int button) {
+  return button == ButtonRight ? ModRightButton : button == ButtonMiddle ? ModMiddleButton : ModLeftButton;
+}
+
+uint32_t KeyBit(unsigned vk) {
+  if (vk == kShiftKey) return ModShift;
+  if (vk == kControlKey) return ModControl;
+  if (vk == kAltKey) return ModAlt;
+  return 0;
+}
+
+bool Inside(const ScreenRect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(int width, int height) : width_(width), height_(height) {}
+
+SurfaceId HeadlessBackend::CreateSurface(const SurfaceParams& params) {
+  SurfaceId id = nextId_++;
+  SurfaceInfo& s = surfaces_[id];
+  s.rect = params.rect;
+  s.title = params.title;
+  s.owner = params.owner;
+  s.topmost = params.topmost;
+  s.toolWindow = params.toolWindow;
+  StackSurface(id, params.topmost, true, 0);
+  return id;
+}
+
+void HeadlessBackend::DestroySurface(SurfaceId id) {
+  surfaces_.erase(id);
+  stack_.erase(std::remove(stack_.begin(), stack_.end(), id), stack_.end());
+  if (focus_ == id) focus_ = 0;
+  if (captured_ == id) captured_ = 0;
+}
+
+void HeadlessBackend::MoveSurface(SurfaceId id, const ScreenRect& rect) {
+  if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.rect = rect;
+}
+
+void HeadlessBackend::ShowSurface(SurfaceId id, bool visible) {
+  if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.visible = visible;
+}
+
+void HeadlessBackend::StackSurface(SurfaceId id, bool topmost, bool toTop, SurfaceId below) {
+  auto it = surfaces_.find(id);
+  if (it == surfaces_.end()) return;
+  it->second.topmost = topmost;
+  stack_.erase(std::remove(stack_.begin(), stack_.end(), id), stack_.end());
+  auto bandOf = [&](SurfaceId s) { return surfaces_[s].topmost; };
+  size_t bandStart = 0;
+  while (bandStart < stack_.size() && bandOf(stack_[bandStart]) && !topmost) ++bandStart;
+  size_t bandEnd = bandStart;
+  while (bandEnd < stack_.size() && bandOf(stack_[bandEnd]) == topmost) ++bandEnd;
+  size_t at = bandEnd;
+  if (toTop) {
+    at = bandStart;
+  } else if (below) {
+    auto ref = std::find(stack_.begin(), stack_.end(), below);
+    if (ref != stack_.end())
+      at = std::clamp(static_cast<size_t>(ref - stack_.begin()), bandStart, bandEnd);
+  }
+  stack_.insert(stack_.begin() + static_cast<long>(at), id);
+}
+
+void HeadlessBackend::SetSurfaceTitle(SurfaceId id, const std::string& title) {
+  if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.title = title;
+}
+
+void HeadlessBackend::Present(SurfaceId id, const PixelBuffer& pixels, const ScreenRect& damaged) {
+  auto it = surfaces_.find(id);
+  if (it == surfaces_.end()) return;
+  ++presents_;
+  SurfaceInfo& s = it->second;
+  if (s.width != pixels.width || s.height != pixels.height) {
+    s.width = pixels.width;
+    s.height = pixels.height;
+    s.pixels.assign(static_cast<size_t>(s.width) * static_cast<size_t>(s.height), kDesktopColour);
+  }
+  int left = std::max(damaged.left, 0), top = std::max(damaged.top, 0);
+  int right = std::min(damaged.right, s.width), bottom = std::min(damaged.bottom, s.height);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)] =
+          pixels.pixels[static_cast<size_t>(y) * static_cast<size_t>(pixels.stride) + static_cast<size_t>(x)] &
+          0x00FFFFFF;
+}
+
+void HeadlessBackend::SetCursor(SurfaceId id, CursorShape shape) {
+  if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.cursor = shape;
+}
+
+void HeadlessBackend::SetInputFocus(SurfaceId id) {
+  if (surfaces_.count(id)) focus_ = id;
+}
+
+uint64_t HeadlessBackend::NowMs() const { return MonotonicMs(); }
+
+bool HeadlessBackend::WaitInput(int64_t timeoutMs, InputSink& sink) {
+  bool delivered = false;
+  while (!pending_.empty()) {
+    InputEvent e = pending_.front();
+    pending_.pop_front();
+    sink.OnInput(e);
+    delivered = true;
+  }
+  if (delivered || timeoutMs == 0) return delivered;
+  ++wakeups_;
+  if (timeoutMs < 0) {
+    std::fprintf(stderr,
+                 "headless backend: the program waits for input that no test will inject\n");
+    std::abort();
+  }
+  if (VirtualClockInUse()) {
+    AdvanceVirtualClock(static_cast<uint64_t>(timeoutMs));
+    return false;
+  }
+  std::unique_lock<std::mutex> lock(wakeMutex_);
+  wakeSignal_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
+  woken_ = false;
+  return false;
+}
+
+void HeadlessBackend::Wake() {
+  std::lock_guard<std::mutex> lock(wakeMutex_);
+  woken_ = true;
+  wakeSignal_.notify_all();
+}
+
+// ---------------------------------------------------------------- input
+
+void HeadlessBackend::Stamp(InputEvent& e) {
+  e.modifiers = modifiers_;
+  e.timeMs = NowMs();
+}
+
+InputEvent HeadlessBackend::Pointer(InputKind kind, int x, int y, int button) {
+  InputEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  e.button = button;
+  e.surface = captured_ ? captured_ : SurfaceAt(x, y);
+  Stamp(e);
+  return e;
+}
+
+void HeadlessBackend::MouseMove(int x, int y) { Inject(Pointer(InputKind::MouseMove, x, y, 0)); }
+
+void HeadlessBackend::MouseDown(int x, int y, int button) {
+  Inject(Pointer(InputKind::ButtonDown, x, y, button));
+  modifiers_ |= ButtonBit(button);
+}
+
+void HeadlessBackend::MouseUp(int x, int y, int button) {
+  Inject(Pointer(InputKind::ButtonUp, x, y, button));
+  modifiers_ &= ~ButtonBit(button);
+}
+
+void HeadlessBackend::Click(int x, int y, int button) {
+  MouseDown(x, y, button);
+  MouseUp(x, y, button);
+}
+
+void HeadlessBackend::KeyDown(unsigned virtualKey, unsigned character) {
+  InputEvent e;
+  e.kind = InputKind::KeyDown;
+  e.virtualKey = virtualKey;
+  e.character = character;
+  e.surface = focus_;
+  Stamp(e);
+  Inject(e);
+  modifiers_ |= KeyBit(virtualKey);
+}
+
+void HeadlessBackend::KeyUp(unsigned virtualKey) {
+  InputEvent e;
+  e.kind = InputKind::KeyUp;
+  e.virtualKey = virtualKey;
+  e.surface = focus_;
+  Stamp(e);
+  Inject(e);
+  modifiers_ &= ~KeyBit(virtualKey);
+}
+
+void HeadlessBackend::Type(unsigned virtualKey, unsigned character) {
+  KeyDown(virtualKey, character);
+  KeyUp(virtualKey);
+}
+
+void HeadlessBackend::RequestClose(SurfaceId id) {
+  InputEvent e;
+  e.kind = InputKind::CloseRequest;
+  e.surface = id;
+  Stamp(e);
+  Inject(e);
+}
+
+void HeadlessBackend::EndSession() {
+  InputEvent e;
+  e.kind = InputKind::SessionEnd;
+  Stamp(e);
+  Inject(e);
+}
+
+void HeadlessBackend::Inject(const InputEvent& event) { pending_.push_back(event); }
+
+// ---------------------------------------------------------------- looking
+
+const HeadlessBackend::SurfaceInfo* HeadlessBackend::Surface(SurfaceId id) const {
+  auto it = surfaces_.find(id);
+  return it == surfaces_.end() ? nullptr : &it->second;
+}
+
+std::vector<SurfaceId> HeadlessBackend::StackOrder() const { return stack_; }
+
+SurfaceId HeadlessBackend::SurfaceAt(int x, int y) const {
+  for (SurfaceId id : stack_) {
+    const SurfaceInfo& s = surfaces_.at(id);
+    if (s.visible && Inside(s.rect, x, y)) return id;
+  }
+  return 0;
+}
+
+std::vector<uint32_t> HeadlessBackend::ComposeScreen() const {
+  std::vector<uint32_t> screen(static_cast<size_t>(width_) * static_cast<size_t>(height_), kDesktopColour);
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    const SurfaceInfo& s = surfaces_.at(*it);
+    if (!s.visible) continue;
+    for (int y = 0; y < s.height; ++y) {
+      int sy = s.rect.top + y;
+      if (sy < 0 || sy >= height_) continue;
+      for (int x = 0; x < s.width; ++x) {
+        int sx = s.rect.left + x;
+        if (sx < 0 || sx >= width_) continue;
+        screen[static_cast<size_t>(sy) * static_cast<size_t>(width_) + static_cast<size_t>(sx)] =
+            s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
+      }
+    }
+  }
+  return screen;
+}
+
+uint32_t HeadlessBackend::ScreenPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return ComposeScreen()[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+std::unique_ptr<Backend> CreateHeadlessBackend(int width, int height) {
+  return std::make_unique<HeadlessBackend>(width, height);
+}
+
+HeadlessBackend* CurrentHeadless() {
+  if (!HasBackend()) return nullptr;
+  return dynamic_cast<HeadlessBackend*>(&CurrentBackend());
+}
+
+}  // namespace zt

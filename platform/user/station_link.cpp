@@ -1,0 +1,120 @@
+// Windows of other programs on the same display, reached through the
+// window station when there is one. Without a station every handle that is
+// not one of this program's windows is invalid.
+#include <cstring>
+#include <strings.h>
+
+#include "backend/station.h"
+#include "user/user_state.h"
+
+namespace zt::user {
+namespace {
+
+SurfaceId IdOf(HWND hwnd) { return static_cast<SurfaceId>(HandleValue(hwnd)); }
+
+bool MaybeRemote(HWND hwnd) { return HandleValue(hwnd) >= kFirstSurfaceId && !Find(hwnd); }
+
+StationMessage Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  StationMessage m;
+  m.target = IdOf(hwnd);
+  m.message = message;
+  m.wParam = static_cast<uint64_t>(wParam);
+  m.lParam = static_cast<int64_t>(lParam);
+  return m;
+}
+
+class Handler : public StationHandler {
+ public:
+  int64_t OnStationMessage(const StationMessage& m) override {
+    HWND target = ToHwnd(m.target);
+    if (!Find(target)) return 0;
+    auto wParam = static_cast<WPARAM>(m.wParam);
+    auto lParam = static_cast<LPARAM>(m.lParam);
+    if (!m.sent) {
+      PostMessage(target, m.message, wParam, lParam);
+      return 0;
+    }
+    State& s = S();
+    ++s.stationDepth;
+    LRESULT result = SendMessage(target, m.message, wParam, lParam);
+    --S().stationDepth;
+    return static_cast<int64_t>(result);
+  }
+};
+
+Handler& TheHandler() {
+  static Handler handler;
+  return handler;
+}
+
+}  // namespace
+
+void ConnectStation() {
+  if (Station* station = CurrentStation()) station->SetHandler(&TheHandler());
+}
+
+void MarkTopLevel(Window* w) {
+  if (Station* station = CurrentStation()) station->MarkSurface(w->surface->id, w->cls->name);
+}
+
+bool RemoteExists(HWND hwnd) {
+  Station* station = CurrentStation();
+  return station && MaybeRemote(hwnd) && station->SurfaceExists(IdOf(hwnd));
+}
+
+LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Station* station = CurrentStation();
+  if (!station || !MaybeRemote(hwnd)) return 0;
+  bool answered = false;
+  return static_cast<LRESULT>(
+      station->Send(Make(hwnd, message, wParam, lParam), kStationSendTimeoutMs, &answered));
+}
+
+bool RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Station* station = CurrentStation();
+  if (!station || !MaybeRemote(hwnd)) return false;
+  return station->Post(Make(hwnd, message, wParam, lParam));
+}
+
+void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
+  Station* station = CurrentStation();
+  if (post && station) {
+    station->Broadcast(Make(nullptr, message, wParam, lParam));  // reaches ours too
+    return;
+  }
+  std::vector<HWND> tops = S().zorder;
+  for (HWND h : tops) {
+    if (!Find(h)) continue;
+    if (post) PostMessage(h, message, wParam, lParam);
+    else SendMessage(h, message, wParam, lParam);
+  }
+  if (!station) return;
+  for (SurfaceId id : station->OurTopLevels()) {
+    HWND h = ToHwnd(id);
+    if (!Find(h)) RemoteSend(h, message, wParam, lParam);
+  }
+}
+
+HWND RemoteFind(LPCSTR className, LPCSTR title) {
+  Station* station = CurrentStation();
+  if (!station) return nullptr;
+  std::string cls = className ? className : "";
+  std::string text = title ? title : "";
+  SurfaceId id = station->FindTopLevel(className ? &cls : nullptr, title ? &text : nullptr);
+  return id ? ToHwnd(id) : nullptr;
+}
+
+}  // namespace zt::user
+
+using namespace zt::user;
+
+HWND FindWindow(LPCSTR className, LPCSTR windowName) {
+  for (HWND h : S().zorder) {
+    Window* w = Find(h);
+    if (!w || w->destroying) continue;
+    if (className && strcasecmp(w->cls->name.c_str(), className) != 0) continue;
+    if (windowName && w->text != windowName) continue;
+    return h;
+  }
+  return RemoteFind(className, windowName);
+}

@@ -1,0 +1,97 @@
+// Window timers. A timer falls due every `period` ms; when it is due and
+// nothing more urgent waits, the queue hands out one WM_TIMER for it and
+// starts the next period from then (ticks missed meanwhile are not piled
+// up).
+#include <algorithm>
+
+#include "user/user_state.h"
+
+namespace zt::user {
+namespace {
+
+constexpr UINT kMinimumPeriodMs = 10;
+constexpr size_t kMaxTimers = 1024;
+
+uint64_t Now() { return B().NowMs(); }
+
+bool InFilter(const Timer& t, HWND hwnd) {
+  if (!hwnd) return true;
+  return t.hwnd == hwnd || IsChild(hwnd, t.hwnd);
+}
+
+}  // namespace
+
+Timer* DueTimer(HWND hwnd) {
+  uint64_t now = Now();
+  Timer* best = nullptr;
+  for (Timer& t : S().timers)
+    if (t.due <= now && InFilter(t, hwnd) && (!best || t.due < best->due)) best = &t;
+  return best;
+}
+
+void RestartTimer(Timer* t) { t->due = Now() + t->period; }
+
+void KillTimersOf(HWND hwnd) {
+  auto& list = S().timers;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+             list.end());
+}
+
+bool TimerMatches(const MSG& msg) {
+  for (const Timer& t : S().timers)
+    if (t.hwnd == msg.hwnd && t.id == static_cast<UINT>(msg.wParam) &&
+        reinterpret_cast<LPARAM>(t.proc) == msg.lParam)
+      return true;
+  return false;
+}
+
+int64_t NextTimerDueMs() {
+  int64_t next = -1;
+  for (const Timer& t : S().timers)
+    if (next < 0 || static_cast<int64_t>(t.due) < next) next = static_cast<int64_t>(t.due);
+  return next;
+}
+
+}  // namespace zt::user
+
+using namespace zt::user;
+
+UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
+  State& s = S();
+  if (hwnd && !Find(hwnd)) return 0;
+  if (hwnd && id == 0) return 0;
+  UINT period = std::max(elapseMs, kMinimumPeriodMs);
+  if (hwnd) {
+    for (Timer& t : s.timers) {
+      if (t.hwnd == hwnd && t.id == id) {
+        t.period = period;
+        t.proc = proc;
+        RestartTimer(&t);
+        return id;
+      }
+    }
+  } else {
+    auto taken = [&](UINT candidate) {
+      return std::any_of(s.timers.begin(), s.timers.end(),
+                         [&](const Timer& t) { return !t.hwnd && t.id == candidate; });
+    };
+    do {
+      id = s.nextTimerId++;
+      if (s.nextTimerId == 0) s.nextTimerId = 1;
+    } while (id == 0 || taken(id));
+  }
+  if (s.timers.size() >= kMaxTimers) return 0;
+  Timer t{hwnd, id, period, 0, proc};
+  RestartTimer(&t);
+  s.timers.push_back(t);
+  return id;
+}
+
+BOOL KillTimer(HWND hwnd, UINT id) {
+  auto& list = S().timers;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+  if (it == list.end()) return FALSE;
+  list.erase(it);
+  return TRUE;
+}
