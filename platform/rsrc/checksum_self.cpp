@@ -8,6 +8,7 @@ struct ZtChecksumSlot {
   unsigned char stamped[4];
   unsigned char crc[4];
 };
+extern const ZtChecksumSlot zt_checksum_slot;  // external, so the build can ask for it by name
 [[gnu::section("zt_cksum"), gnu::used]] const ZtChecksumSlot zt_checksum_slot = {
     {'Z', 'T', '-', 'C', 'H', 'E', 'C', 'K', 'S', 'U', 'M', '-', 'V', '1', '\0', '\0'}, {0, 0, 0, 0}, {0, 0, 0, 0}};
 }

@@ -21,7 +21,7 @@ function(zt_add_resources target script)
     get_filename_component(abs_dir "${dir}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     list(APPEND include_args -I "${abs_dir}")
   endforeach()
-  list(APPEND include_args -I "${CMAKE_BINARY_DIR}/art" -I "${PROJECT_SOURCE_DIR}/platform/include")
+  list(APPEND include_args -I "${CMAKE_BINARY_DIR}/art" -I "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../platform/include")
 
   set(extra_depends)
   if(TARGET zt_artwork)

@@ -1,0 +1,2 @@
+// Carries a checksum slot but is never stamped; the checksum tests read it.
+int main() { return 0; }
