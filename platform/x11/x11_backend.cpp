@@ -332,6 +332,28 @@ void X11Backend::SetInputFocus(SurfaceId id) {
   XSetInputFocus(d_, id, RevertToParent, CurrentTime);
 }
 
+// The pressed button already holds the pointer for its window; an explicit
+// capture (a keyboard-driven move, a menu) grabs it until released.
+void X11Backend::CaptureMouse(SurfaceId id) {
+  if (!Live()) return;
+  if (id == 0 || !surfaces_.count(id)) {
+    XUngrabPointer(d_, CurrentTime);
+  } else {
+    unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    XGrabPointer(d_, id, False, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  }
+  XFlush(d_);
+}
+
+// From the screen's size in millimetres; 96 when the server tells nothing
+// sensible (Xvfb and many others say 96 anyway).
+int X11Backend::ScreenDpi() const {
+  int mm = DisplayWidthMM(d_, conn_->screen());
+  if (mm <= 0) return 96;
+  int dpi = static_cast<int>(ScreenWidth() * 25.4 / mm + 0.5);
+  return dpi >= 48 && dpi <= 480 ? dpi : 96;
+}
+
 void X11Backend::Bell() {
   if (!Live()) return;
   XBell(d_, 0);

@@ -48,6 +48,8 @@ class X11Backend final : public Backend, public EventPump {
   uint64_t NowMs() const override;
   bool WaitInput(int64_t timeoutMs, InputSink& sink) override;
   void Wake() override;
+  void CaptureMouse(SurfaceId id) override;
+  int ScreenDpi() const override;
 
   bool PumpUntil(const std::function<bool()>& done, uint64_t deadlineMs) override;
   bool IsOurSurface(Window w) const override { return surfaces_.count(w) != 0; }

@@ -122,6 +122,21 @@ TEST_F(X11Backend, MouseInputArrivesInScreenCoordinatesWithButtonState) {
   EXPECT_EQ(downs[1].x, 150);
   Xdotool({"mousemove", "500", "500"});
   EXPECT_FALSE(Of(InputKind::MouseLeave).empty());
+
+  // Captured, the window gets the pointer wherever it is, until released.
+  SurfaceId other = Window({400, 400, 600, 600}, "Other");
+  Settle();
+  backend_->CaptureMouse(id);
+  inputs_.clear();
+  Xdotool({"mousemove", "450", "460"});
+  ASSERT_FALSE(Of(InputKind::MouseMove).empty());
+  EXPECT_EQ(Of(InputKind::MouseMove).back().surface, id);
+  EXPECT_EQ(Of(InputKind::MouseMove).back().x, 450);
+  backend_->CaptureMouse(0);
+  inputs_.clear();
+  Xdotool({"mousemove", "470", "480"});
+  ASSERT_FALSE(Of(InputKind::MouseMove).empty());
+  EXPECT_EQ(Of(InputKind::MouseMove).back().surface, other);
 }
 
 TEST_F(X11Backend, KeysBecomeVirtualKeysAndCharacters) {
