@@ -25,10 +25,13 @@ class AlsaOutput : public Output {
 
   bool Open(const Format& format) override {
     channels_ = format.channels;
-    if (snd_pcm_open(&pcm_, PcmName().c_str(), SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+    // Opened without blocking, so a device held by another program fails
+    // at once instead of waiting for it; writes then block as usual.
+    if (snd_pcm_open(&pcm_, PcmName().c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
       pcm_ = nullptr;
       return false;
     }
+    if (snd_pcm_nonblock(pcm_, 0) < 0) return false;
     // soft_resample = 1: ALSA converts the file's rate if the device
     // cannot take it.
     return snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,

@@ -64,8 +64,7 @@ class SoundTest : public ::testing::Test {
     SetOutputFactory({});
     SetDefaultBeep({});
     unsetenv("ZT_ALSA_PCM");
-    unsetenv("ZT_DRIVE_C");
-    InitKernel();
+    unsetenv("ZT_DRIVE_C");  // the next test maps its own drive
     std::filesystem::remove_all(root_);
   }
 
