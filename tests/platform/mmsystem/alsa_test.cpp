@@ -39,3 +39,26 @@ TEST_F(AlsaTest, PlaysAWaveFileThroughTheFilePlugin) {
 
 }  // namespace
 }  // namespace zt::mm::testing
+
+namespace zt::mm::testing {
+namespace {
+
+TEST_F(AlsaTest, ExitWhileASoundLoopsStopsItAndEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  MakeWav("A.WAV", 1);
+  setenv("ZT_ALSA_PCM", "null", 1);
+  // In a child: a looping sound on ALSA's null device, then exit. The
+  // sound module must stop it and join its thread: a thread still running
+  // at exit ends the process abnormally (as does a leak under the
+  // sanitizers).
+  EXPECT_EXIT(
+      {
+        if (!sndPlaySound("C:\\SND\\A.WAV", SND_ASYNC | SND_LOOP | SND_NODEFAULT)) std::exit(3);
+        if (!SoundPlaying()) std::exit(4);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace zt::mm::testing

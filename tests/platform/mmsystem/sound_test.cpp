@@ -1,6 +1,7 @@
 // sndPlaySound on the recording output: background and synchronous play,
 // cut-off, SND_NOSTOP, stopping, looping, names and unplayable files.
 #include <cstring>
+#include <thread>
 
 #include "sound_fixture.h"
 
@@ -121,6 +122,23 @@ TEST_F(SoundTest, MemoryImageIsCopiedBeforeTheCallReturns) {
   recorder_->Release();
   ASSERT_TRUE(recorder_->WaitEnded(0));
   EXPECT_EQ(recorder_->Sounds().at(0).samples, samples);
+}
+
+TEST_F(SoundTest, CallsFromTwoThreadsLeaveNoSoundHanging) {
+  MakeWav("A.WAV", 1, 3000);
+  auto player = [] {
+    for (int i = 0; i < 40; ++i) sndPlaySound("C:\\SND\\A.WAV", SND_ASYNC);
+  };
+  auto stopper = [] {
+    for (int i = 0; i < 40; ++i) sndPlaySound(nullptr, SND_ASYNC);
+  };
+  std::thread a(player), b(stopper);
+  a.join();
+  b.join();
+  WaitUntilQuiet();
+  auto sounds = recorder_->Sounds();
+  EXPECT_EQ(sounds.size(), 40u);
+  for (const RecordedSound& s : sounds) EXPECT_NE(s.end, End::kPlaying);
 }
 
 // Files that are not playable wave files, and what each contains.
