@@ -105,7 +105,10 @@ TEST_F(WinExecTest, FindsProgramsByNameWithoutDirectoryOrExtension) {
   for (const char* line : lines) {
     fs::remove(root_ / "probe.txt");
     EXPECT_GT(WinExec(line, 1), 31u) << line;
-    EXPECT_FALSE(ProbeOutput().empty()) << line;
+    std::vector<std::string> out = ProbeOutput();
+    ASSERT_FALSE(out.empty()) << line;
+    // It runs in the current DOS directory.
+    EXPECT_TRUE(fs::equivalent(out.back().substr(4), drive_)) << out.back();
   }
 }
 

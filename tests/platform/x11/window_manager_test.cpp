@@ -1,0 +1,95 @@
+// The backend under a reparenting EWMH window manager (openbox) on a
+// private Xvfb: exact placement without decorations, the topmost state
+// through the manager, finding a window inside its frame, focus through
+// _NET_ACTIVE_WINDOW.
+#include <regex>
+
+#include "x11_fixture.h"
+
+namespace zt::test {
+namespace {
+
+std::string Hex(SurfaceId id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", id);
+  return text;
+}
+
+int Field(const std::string& text, const std::string& label) {
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex(label + R"(:\s*(-?\d+))"))) return -99999;
+  return std::stoi(m[1]);
+}
+
+class UnderWindowManager : public X11Fixture {
+ protected:
+  void SetUp() override {
+    X11Fixture::SetUp();
+    if (HasFatalFailure()) return;
+    manager_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"});
+    ASSERT_TRUE(PumpUntil([] {
+      return RunOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+             std::string::npos;
+    }, 10000)) << "openbox did not start";
+    Settle(300);
+  }
+  uint32_t PixelAt(int x, int y) {
+    TempDir dir;
+    std::string file = dir.path() + "/screen.png";
+    RunOutput({BinaryDir() + "/zt_screenshot", file});
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    if (!ReadPng(file, w, h, pixels)) return 0xFFFFFFFF;
+    return pixels[static_cast<size_t>(y) * w + x];
+  }
+  void Paint(SurfaceId id, int w, int h, uint32_t colour) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, colour);
+    backend_->Present(id, PixelBuffer{w, h, w, pixels.data()}, {0, 0, w, h});
+  }
+  std::unique_ptr<Child> manager_;
+};
+
+TEST_F(UnderWindowManager, PlacesWindowsExactlyAndFindsThemInTheirFrames) {
+  SurfaceId id = Window({37, 45, 237, 145}, "Managed");
+  station_->MarkSurface(id, "Managed");
+  Settle(500);
+  std::string info = RunOutput({"xwininfo", "-id", Hex(id)});
+  EXPECT_EQ(Field(info, "Absolute upper-left X"), 37);
+  EXPECT_EQ(Field(info, "Absolute upper-left Y"), 45);
+  EXPECT_EQ(Field(info, "Width"), 200);
+  EXPECT_EQ(Field(info, "Height"), 100);
+  std::string title = "Managed", cls = "managed";
+  EXPECT_EQ(station_->FindTopLevel(nullptr, &title), id);
+  EXPECT_EQ(station_->FindTopLevel(&cls, &title), id);
+  backend_->SetInputFocus(id);
+  EXPECT_TRUE(PumpUntil([&] { return station_->FocusedSurface() == id; }));
+}
+
+TEST_F(UnderWindowManager, TopmostWindowsStayAboveThroughTheManager) {
+  SurfaceId top = Window({0, 0, 200, 200}, "Top", true);
+  SurfaceId normal = Window({100, 100, 300, 300}, "Normal");
+  station_->MarkSurface(top, "Band");
+  station_->MarkSurface(normal, "Band");
+  Settle(500);
+  backend_->StackSurface(normal, false, true, 0);
+  Settle(300);
+  Paint(top, 200, 200, 0xFF0000);
+  Paint(normal, 200, 200, 0x0000FF);
+  Settle(100);
+  EXPECT_EQ(PixelAt(150, 150), 0xFF0000u);
+  EXPECT_EQ(PixelAt(250, 250), 0x0000FFu);
+  EXPECT_NE(RunOutput({"xprop", "-id", Hex(top), "_NET_WM_STATE"}).find("_NET_WM_STATE_ABOVE"),
+            std::string::npos);
+  // Taken out of the band, it goes under when the other is raised.
+  backend_->StackSurface(top, false, false, 0);
+  backend_->StackSurface(normal, false, true, 0);
+  Settle(300);
+  Paint(normal, 200, 200, 0x0000FF);
+  Settle(100);
+  EXPECT_EQ(PixelAt(150, 150), 0x0000FFu);
+  EXPECT_EQ(RunOutput({"xprop", "-id", Hex(top), "_NET_WM_STATE"}).find("_NET_WM_STATE_ABOVE"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace zt::test
