@@ -91,24 +91,9 @@ BOOL FrameRgn(HDC handle, HRGN region, HBRUSH brush, int width, int height) {
   if (!dc || !r || width < 1 || height < 1) return FALSE;
   auto pixel = BrushPixel(*dc, brush);
   if (!pixel) return FALSE;
-  // The frame: pixels of the region with a pixel outside it within
-  // `width` columns or `height` rows.
-  Region inner = r->region;
-  for (int d = 1; d <= width; ++d) {
-    for (int sign : {-1, 1}) {
-      Region shifted = r->region;
-      shifted.Offset(sign * d, 0);
-      inner = Region::Combine(inner, shifted, SetOp::And);
-    }
-  }
-  for (int d = 1; d <= height; ++d) {
-    for (int sign : {-1, 1}) {
-      Region shifted = r->region;
-      shifted.Offset(0, sign * d);
-      inner = Region::Combine(inner, shifted, SetOp::And);
-    }
-  }
-  Region frame = Region::Combine(r->region, inner, SetOp::Diff);
+  RECT box = ToDevice(*dc, r->region.Box());
+  if (!dc->Clip().Intersects(box)) return TRUE;
+  Region frame = FrameOf(r->region, width, height);
   PaintRegion(*dc, ToDevice(*dc, frame), *pixel, R2_COPYPEN);
   return TRUE;
 }

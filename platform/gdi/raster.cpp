@@ -24,7 +24,8 @@ void PaintSpan(const PixelBuffer& target, int y, int left, int right, uint32_t p
 
 void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop2) {
   PixelBuffer target = dc.Target();
-  if (!target.pixels) return;
+  if (!target.pixels || shape.Empty()) return;
+  if (!dc.Clip().Intersects(shape.Box())) return;
   ForEachClippedSpan(dc, shape, [&](int y, int left, int right) {
     PaintSpan(target, y, left, right, pixel, rop2);
   });

@@ -16,7 +16,8 @@ bool Apply(SetOp op, bool a, bool b) {
   return false;
 }
 
-// The 1-D set operation on two sorted span lists, by a sweep over their edges.
+}  // namespace
+
 std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, SetOp op) {
   std::vector<Span> out;
   size_t ia = 0, ib = 0;
@@ -51,6 +52,8 @@ std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Spa
   return out;
 }
 
+namespace {
+
 const std::vector<Span>& SpansAt(const std::vector<Band>& bands, size_t& cursor, int y) {
   static const std::vector<Span> kNone;
   while (cursor < bands.size() && bands[cursor].bottom <= y) ++cursor;
@@ -68,11 +71,25 @@ Region Region::FromRect(int left, int top, int right, int bottom) {
 
 Region Region::FromRows(int top, const std::vector<std::vector<Span>>& rows) {
   Region r;
+  auto byLeft = [](Span a, Span b) { return a.left < b.left; };
+  std::vector<Span> merged;
   for (size_t i = 0; i < rows.size(); ++i) {
-    std::vector<Span> row = rows[i];
-    std::sort(row.begin(), row.end(), [](Span a, Span b) { return a.left < b.left; });
-    std::vector<Span> merged;
-    for (Span s : row) {
+    const std::vector<Span>& row = rows[i];
+    int y = top + static_cast<int>(i);
+    bool clean = true;  // sorted, non-empty, not touching
+    for (size_t k = 0; k < row.size() && clean; ++k) {
+      clean = row[k].left < row[k].right && (k == 0 || row[k - 1].right < row[k].left);
+    }
+    if (clean) {
+      r.AppendBand(y, y + 1, row);
+      continue;
+    }
+    std::vector<Span> sorted = row;
+    if (!std::is_sorted(sorted.begin(), sorted.end(), byLeft)) {
+      std::sort(sorted.begin(), sorted.end(), byLeft);
+    }
+    merged.clear();
+    for (Span s : sorted) {
       if (s.left >= s.right) continue;
       if (!merged.empty() && s.left <= merged.back().right) {
         merged.back().right = std::max(merged.back().right, s.right);
@@ -80,19 +97,18 @@ Region Region::FromRows(int top, const std::vector<std::vector<Span>>& rows) {
         merged.push_back(s);
       }
     }
-    int y = top + static_cast<int>(i);
-    r.AppendBand(y, y + 1, std::move(merged));
+    r.AppendBand(y, y + 1, merged);
   }
   return r;
 }
 
-void Region::AppendBand(int top, int bottom, std::vector<Span> spans) {
+void Region::AppendBand(int top, int bottom, const std::vector<Span>& spans) {
   if (spans.empty() || top >= bottom) return;
   if (!bands_.empty() && bands_.back().bottom == top && bands_.back().spans == spans) {
     bands_.back().bottom = bottom;
     return;
   }
-  bands_.push_back({top, bottom, std::move(spans)});
+  bands_.push_back({top, bottom, spans});
 }
 
 Region Region::Combine(const Region& a, const Region& b, SetOp op) {
@@ -179,6 +195,33 @@ bool Region::operator==(const Region& other) const {
     if (a.top != b.top || a.bottom != b.bottom || a.spans != b.spans) return false;
   }
   return true;
+}
+
+Region FrameOf(const Region& region, int width, int height) {
+  if (region.Empty()) return Region();
+  static const std::vector<Span> kNone;
+  auto row = [&](int y) -> const std::vector<Span>& {
+    const auto* spans = region.RowSpans(y);
+    return spans ? *spans : kNone;
+  };
+  RECT box = region.Box();
+  std::vector<std::vector<Span>> rows(static_cast<size_t>(box.bottom - box.top));
+  for (int y = box.top; y < box.bottom; ++y) {
+    const auto& here = row(y);
+    if (here.empty()) continue;
+    // The interior: `width` in from both ends of each run, and present in
+    // the `height` rows above and below.
+    std::vector<Span> inner;
+    for (Span s : here) {
+      if (s.right - s.left > 2 * width) inner.push_back({s.left + width, s.right - width});
+    }
+    for (int d = 1; d <= height && !inner.empty(); ++d) {
+      inner = CombineSpans(inner, row(y - d), SetOp::And);
+      inner = CombineSpans(inner, row(y + d), SetOp::And);
+    }
+    rows[static_cast<size_t>(y - box.top)] = CombineSpans(here, inner, SetOp::Diff);
+  }
+  return Region::FromRows(box.top, rows);
 }
 
 RegionObject* FindRegion(HRGN handle) {

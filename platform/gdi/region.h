@@ -24,6 +24,9 @@ struct Band {
 
 enum class SetOp { And, Or, Xor, Diff };
 
+// The set operation on two sorted lists of disjoint spans of one row.
+std::vector<Span> CombineSpans(const std::vector<Span>& a, const std::vector<Span>& b, SetOp op);
+
 class Region {
  public:
   Region() = default;
@@ -43,11 +46,17 @@ class Region {
   const std::vector<Span>* RowSpans(int y) const;
   const std::vector<Band>& Bands() const { return bands_; }
   bool operator==(const Region& other) const;
+  // Adds rows [top, bottom) below every band so far; `spans` sorted,
+  // non-empty and not touching.
+  void AppendBand(int top, int bottom, const std::vector<Span>& spans);
 
  private:
-  void AppendBand(int top, int bottom, std::vector<Span> spans);
   std::vector<Band> bands_;
 };
+
+// The pixels of `region` that have a pixel outside it within `width`
+// columns or `height` rows: what FrameRgn paints.
+Region FrameOf(const Region& region, int width, int height);
 
 // The region object behind an HRGN.
 struct RegionObject : Object {

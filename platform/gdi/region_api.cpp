@@ -26,7 +26,7 @@ HRGN CreateEllipticRgnIndirect(LPCRECT rect) {
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   if (!points || count < 0) return nullptr;
-  return NewRegion(ScanPolygon(points, count, fillMode).ToRegion());
+  return NewRegion(ScanPolygon(points, count, fillMode));
 }
 
 void SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {

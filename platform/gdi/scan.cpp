@@ -6,21 +6,20 @@
 
 namespace zt::gdi {
 
-Rows ScanPolygon(const POINT* points, int count, int fillMode) {
-  Rows rows;
-  if (!points || count < 3) return rows;
+Region ScanPolygon(const POINT* points, int count, int fillMode) {
+  Region region;
+  if (!points || count < 3) return region;
   int minY = INT_MAX, maxY = INT_MIN;
   for (int i = 0; i < count; ++i) {
     minY = std::min(minY, points[i].y);
     maxY = std::max(maxY, points[i].y);
   }
-  rows.top = minY;
-  rows.spans.resize(static_cast<size_t>(maxY - minY));
   struct Crossing {
     double x;
     int direction;
   };
   std::vector<Crossing> crossings;
+  std::vector<Span> row;
   for (int y = minY; y < maxY; ++y) {
     double cy = y + 0.5;
     crossings.clear();
@@ -36,7 +35,7 @@ Rows ScanPolygon(const POINT* points, int count, int fillMode) {
     }
     std::sort(crossings.begin(), crossings.end(),
               [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
-    auto& row = rows.spans[static_cast<size_t>(y - minY)];
+    row.clear();
     int winding = 0;
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
       winding += fillMode == WINDING ? crossings[i].direction : 1;
@@ -45,10 +44,16 @@ Rows ScanPolygon(const POINT* points, int count, int fillMode) {
       // Pixels whose centre x + 0.5 lies in [x0, x1).
       int left = static_cast<int>(std::ceil(crossings[i].x - 0.5));
       int right = static_cast<int>(std::ceil(crossings[i + 1].x - 0.5));
-      if (left < right) row.push_back({left, right});
+      if (left >= right) continue;
+      if (!row.empty() && left <= row.back().right) {
+        row.back().right = std::max(row.back().right, right);
+      } else {
+        row.push_back({left, right});
+      }
     }
+    region.AppendBand(y, y + 1, row);
   }
-  return rows;
+  return region;
 }
 
 Rows ScanEllipse(int left, int top, int right, int bottom) {

@@ -15,7 +15,7 @@ struct Rows {
 };
 
 // fillMode ALTERNATE (even-odd) or WINDING (non-zero).
-Rows ScanPolygon(const POINT* points, int count, int fillMode);
+Region ScanPolygon(const POINT* points, int count, int fillMode);
 // The ellipse inscribed in the box [left, right) x [top, bottom).
 Rows ScanEllipse(int left, int top, int right, int bottom);
 

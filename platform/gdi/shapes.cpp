@@ -1,5 +1,6 @@
 // Lines and filled figures: outline with the selected pen, interior with
 // the selected brush, both in the DC's binary raster operation.
+#include <algorithm>
 #include <vector>
 
 #include "gdi/paint.h"
@@ -21,6 +22,20 @@ std::vector<POINT> ToDevicePoints(const DeviceContext& dc, const POINT* points, 
     p.y += dc.originY;
   }
   return out;
+}
+
+// Whether any pixel of a path stroked with `width` can be inside the clip.
+bool PathVisible(DeviceContext& dc, const POINT* points, int count, int width) {
+  RECT box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 1; i < count; ++i) {
+    box.left = std::min(box.left, points[i].x);
+    box.top = std::min(box.top, points[i].y);
+    box.right = std::max(box.right, points[i].x);
+    box.bottom = std::max(box.bottom, points[i].y);
+  }
+  int reach = width / 2 + 1;
+  return dc.Clip().Intersects(
+      RECT{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach});
 }
 
 // Paints the interior (minus the outline, so that XOR modes touch every
@@ -56,6 +71,7 @@ BOOL LineTo(HDC handle, int x, int y) {
   auto pen = SelectedPenPixel(*dc);
   if (!pen) return TRUE;
   auto points = ToDevicePoints(*dc, path, 2);
+  if (!PathVisible(*dc, points.data(), 2, PenWidth(*dc))) return TRUE;
   PaintRegion(*dc, StrokePath(points.data(), 2, false, PenWidth(*dc)), *pen, dc->state.rop2);
   return TRUE;
 }
@@ -113,7 +129,7 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
   DeviceContext* dc = FindDC(handle);
   if (!dc || !points || count < 2) return FALSE;
   auto device = ToDevicePoints(*dc, points, count);
-  Region interior = ScanPolygon(device.data(), count, dc->state.polyFillMode).ToRegion();
+  Region interior = ScanPolygon(device.data(), count, dc->state.polyFillMode);
   Region outline;
   if (SelectedPenPixel(*dc)) outline = StrokePath(device.data(), count, true, PenWidth(*dc));
   PaintFigure(*dc, interior, outline);

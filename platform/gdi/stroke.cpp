@@ -9,7 +9,15 @@ namespace {
 
 void AddPixel(Rows& rows, int x, int y, int width) {
   if (width <= 1) {
-    rows.spans[static_cast<size_t>(y - rows.top)].push_back({x, x + 1});
+    // Consecutive pixels of a row grow one run instead of adding spans.
+    auto& row = rows.spans[static_cast<size_t>(y - rows.top)];
+    if (!row.empty() && row.back().right == x) {
+      ++row.back().right;
+    } else if (!row.empty() && row.back().left == x + 1) {
+      --row.back().left;
+    } else {
+      row.push_back({x, x + 1});
+    }
     return;
   }
   // A round dot of diameter `width` centred on the pixel.
@@ -35,6 +43,13 @@ Rows EmptyRows(int top, int bottom) {
 }
 
 void AddLine(Rows& rows, POINT from, POINT to, int width) {
+  if (width <= 1 && from.y == to.y) {
+    // A thin horizontal line is one run, end point left out.
+    int left = from.x < to.x ? from.x : to.x + 1;
+    int right = from.x < to.x ? to.x : from.x + 1;
+    if (left < right) rows.spans[static_cast<size_t>(from.y - rows.top)].push_back({left, right});
+    return;
+  }
   // Bresenham's walk along the major axis; the last point is not drawn.
   int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
   int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;

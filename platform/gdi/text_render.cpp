@@ -46,7 +46,7 @@ void FillBox(DeviceContext& dc, const Region& clip, const Frame& f, double u0, d
         {static_cast<int>(std::lround(f.X(u1, v0))), static_cast<int>(std::lround(f.Y(u1, v0)))},
         {static_cast<int>(std::lround(f.X(u1, v1))), static_cast<int>(std::lround(f.Y(u1, v1)))},
         {static_cast<int>(std::lround(f.X(u0, v1))), static_cast<int>(std::lround(f.Y(u0, v1)))}};
-    box = ScanPolygon(corners, 4, WINDING).ToRegion();
+    box = ScanPolygon(corners, 4, WINDING);
   }
   box = Region::Combine(box, clip, SetOp::And);
   for (const Band& band : box.Bands()) {
