@@ -80,7 +80,7 @@ const ItemCase kClockItems[] = {
      ""},
     {"ConfigureDialog", 1016, 12, 56, 90, 60, "COMBOBOX", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
     {"ConfigureDialog", 1004, 14, 170, 34, 10, "BUTTON", kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "&Left"},
-    {"ConfigureDialog", 107, 39, 207, 37, 11, "STATIC", kChild | SS_LEFT | WS_GROUP | WS_TABSTOP, "Date/ti&me"},
+    {"ConfigureDialog", 107, 39, 207, 37, 11, "STATIC", kChild | SS_LEFT | WS_GROUP, "Date/ti&me"},
     {"ConfigureDialog", 8, 85, 201, 18, 20, "BUTTON", kChild | BS_OWNERDRAW | WS_TABSTOP, ""},
     {"ConfigureDialog", 1014, 154, 50, 120, 10, "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP,
      "&Stay on top of other windows"},
@@ -123,8 +123,12 @@ void CheckDialogs(const std::vector<uint8_t>& image, std::span<const DialogCase>
     EXPECT_EQ(d->items.size(), c.items);
     std::set<uint16_t> ids;
     for (const auto& item : d->items) {
-      // Every control lies inside its dialog, and no id is given twice.
+      // Every control lies inside its dialog, no label is a tab stop, and
+      // no id is given twice.
       EXPECT_LE(item.x + item.cx, d->cx) << item.id;
+      if (item.className == "STATIC") {
+        EXPECT_FALSE(item.style & WS_TABSTOP) << item.id;
+      }
       EXPECT_LE(item.y + item.cy, d->cy) << item.id;
       if (item.id != 0xFFFF) {
         EXPECT_TRUE(ids.insert(item.id).second) << "id " << item.id << " twice";
