@@ -38,7 +38,6 @@ function(zt_add_resources target script)
     VERBATIM)
   target_sources(${target} PRIVATE "${embed}")
   target_link_libraries(${target} PRIVATE zt_rsrc)
-  set_property(TARGET ${target} APPEND PROPERTY ZT_RESOURCE_FILES "${res}")
 endfunction()
 
 # zt_add_checksum(<target>)

@@ -88,7 +88,7 @@ void Parser::Statement() {
   SourceLocation where = first.where;
   if (IsKeyword(first, "STRINGTABLE")) {
     in_.Next();
-    return StringTable(where);
+    return StringTable();
   }
   if (IsKeyword(first, "LANGUAGE") || IsKeyword(first, "VERSION") || IsKeyword(first, "CHARACTERISTICS")) {
     in_.Next();
@@ -191,7 +191,7 @@ void Parser::IconOrCursor(ResName name, bool cursor, const SourceLocation& where
   Add(ResName::Number(cursor ? 12 : 14), std::move(name), flags | kPure, std::move(group.directory), where);
 }
 
-void Parser::StringTable(const SourceLocation& where) {
+void Parser::StringTable() {
   stringFlags_ = MemoryOptions(stringFlags_);
   while (IsKeyword(in_.Peek(), "LANGUAGE") || IsKeyword(in_.Peek(), "VERSION") ||
          IsKeyword(in_.Peek(), "CHARACTERISTICS")) {
@@ -212,7 +212,6 @@ void Parser::StringTable(const SourceLocation& where) {
     }
   }
   in_.Next();
-  (void)where;
 }
 
 // Strings go out in bundles of sixteen: bundle n holds ids 16(n-1) to

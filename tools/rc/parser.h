@@ -33,7 +33,6 @@ class Parser {
   std::string ExpectString(const char* what);
 
   // Values.
-  const SymbolLookup& Lookup() const { return lookup_; }
   int64_t Number(const char* what);
   uint16_t Word(const char* what);
   int16_t Coordinate(const char* what);
@@ -49,7 +48,7 @@ class Parser {
   void Control(DialogSpec& dialog);
   void Bitmap(ResName name, const SourceLocation& where);
   void IconOrCursor(ResName name, bool cursor, const SourceLocation& where);
-  void StringTable(const SourceLocation& where);
+  void StringTable();
   void VersionInfo(ResName name, const SourceLocation& where);
   void VersionBlock(ByteWriter& out);
   void VersionValue(ByteWriter& out);
