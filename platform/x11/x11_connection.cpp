@@ -111,16 +111,17 @@ Connection::~Connection() {
   // server once more.
 }
 
-bool Connection::lost() {
-  if (!display_) return true;
-  if (LostDisplays().count(display_)) return true;
+bool Connection::lost() const { return !display_ || LostDisplays().count(display_) != 0; }
+
+bool Connection::CheckLost() {
+  if (lost()) return true;
   pollfd p{fd_, POLLIN, 0};
   if (poll(&p, 1, 0) > 0) {
     char byte;
     ssize_t n = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     if (n == 0 || (p.revents & (POLLHUP | POLLERR))) LostDisplays().insert(display_);
   }
-  return LostDisplays().count(display_) != 0;
+  return lost();
 }
 
 std::string Connection::ReadProperty(Window w, Atom property, Atom* type, bool remove) {

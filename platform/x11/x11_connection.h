@@ -36,9 +36,12 @@ class Connection {
   int fd() const { return fd_; }
   const Atoms& atoms() const { return atoms_; }
 
-  // True once the server connection is gone; nothing may then touch the
-  // display. Checks the socket for end-of-file without reading.
-  bool lost();
+  // True once the server connection is known to be gone; nothing may then
+  // touch the display.
+  bool lost() const;
+  // Looks at the socket for end-of-file without reading, before Xlib
+  // reads; then as lost().
+  bool CheckLost();
 
   // A window manager that follows the EWMH runs on the display.
   bool WindowManagerRunning();

@@ -252,7 +252,7 @@ bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
       deferred_.pop_front();
       Route(e, &sink, delivered);
     }
-    if (!Live()) {
+    if (conn_->CheckLost()) {
       DeliverSessionEnd(sink, delivered);
       if (delivered) return true;
     } else if (XPending(d_) > 0) {
@@ -270,7 +270,7 @@ bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
 bool X11Backend::PumpUntil(const std::function<bool()>& done, uint64_t deadlineMs) {
   bool ignored = false;
   while (!done()) {
-    if (!Live()) return false;
+    if (conn_->CheckLost()) return false;
     if (XPending(d_) > 0) {
       XEvent e;
       XNextEvent(d_, &e);

@@ -1,7 +1,7 @@
 // The backend under a reparenting EWMH window manager (openbox) on a
 // private Xvfb: exact placement without decorations, the topmost state
 // through the manager, finding a window inside its frame, focus through
-// _NET_ACTIVE_WINDOW.
+// _NET_ACTIVE_WINDOW, closing through WM_DELETE_WINDOW.
 #include <regex>
 
 #include "x11_fixture.h"
@@ -63,6 +63,13 @@ TEST_F(UnderWindowManager, PlacesWindowsExactlyAndFindsThemInTheirFrames) {
   EXPECT_EQ(station_->FindTopLevel(&cls, &title), id);
   backend_->SetInputFocus(id);
   EXPECT_TRUE(PumpUntil([&] { return station_->FocusedSurface() == id; }));
+  // The manager's close key asks through WM_DELETE_WINDOW.
+  RunOutput({"xdotool", "key", "alt+F4"});
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const InputEvent& e : inputs_)
+      if (e.kind == InputKind::CloseRequest && e.surface == id) return true;
+    return false;
+  }));
 }
 
 TEST_F(UnderWindowManager, TopmostWindowsStayAboveThroughTheManager) {
