@@ -1,0 +1,26 @@
+// The ruler's geometry: where a reminder's symbol stands, which time a
+// position on the ruler means, which reminder a position hits.
+#pragma once
+
+#include "winapi.h"
+
+// RW: the ruler's width, W - left margin - right margin, at least 0.
+int RulerWidth();
+// EndHour - StartHour.
+int SpanHours();
+// The day whose reminders are drawn and hit: today while todayShown,
+// else the displayed day.
+WORD DrawnDay();
+
+// x of the reminder's symbol, or -1 when it is not shown (a slot outside
+// the table, an hour before StartHour or after EndHour).
+int ReminderSymbolX(int slot);
+// The minute of day at ruler position x, rounded to Granularity and at
+// most one granule before midnight.
+WORD TimeFromRulerX(int x);
+// The first slot of `day` whose symbol lies within H div 4 of x; -1.
+int HitReminder(int x, WORD day);
+// The symbol's triangle at x; the caller deletes it.
+HRGN SymbolRegion(int x);
+// Invalidates (with erasing) the symbol of a slot, if it is shown.
+void InvalidateSymbol(int slot);

@@ -1,0 +1,175 @@
+// WM_PAINT of the ruler window: frame, date and time text, the ruler with
+// its elapsed fill, hour marks and the reminder symbols of the drawn day.
+#include <algorithm>
+
+#include "data/datetext.h"
+#include "data/daynumber.h"
+#include "data/reminders.h"
+#include "data/settings.h"
+#include "ruler/drawing.h"
+#include "ruler/geometry.h"
+#include "ruler/ruler_window.h"
+#include "ruler/state.h"
+
+namespace {
+
+void Line(HDC dc, int x0, int y0, int x1, int y1) {
+  MoveTo(dc, x0, y0);
+  LineTo(dc, x1, y1);
+}
+
+BOOL RectsMeet(const RECT& a, const RECT& b) {
+  RECT common;
+  return IntersectRect(&common, &a, &b);
+}
+
+// Grows the window (not moving it, not activating it) so that the text
+// fits, and takes the new size in as WM_SIZE would.
+void GrowWindow(HWND hwnd, int width, int height) {
+  SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  clientWidth = width;
+  clientHeight = height;
+  SetRect(&textRect, 0, 0, width, height);
+  InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+// Painting step 5: the date and time text, and the margins it takes.
+void DrawDateTimeText(HWND hwnd, HDC dc) {
+  char text[160] = "";
+  if (TimeDisplay) AppendTimeText(text, tickHour, tickMinute);
+  if (DateDisplay) {
+    if (TimeDisplay) lstrcat(text, "  ");
+    AppendDateText(text, TodayDayNumber());
+  }
+  if (lstrlen(text) < static_cast<int>(sizeof text) - 1) lstrcat(text, " ");
+
+  HGDIOBJ oldFont = SelectObject(dc, dateTimeFont);
+  SetTextColor(dc, colours[DateTimeTextColour]);
+  SetBkMode(dc, TRANSPARENT);
+  SIZE size{};
+  GetTextExtentPoint(dc, text, lstrlen(text), &size);
+  const int w = size.cx, h = size.cy;
+
+  leftMargin = rightMargin = 4;
+  int x = clientWidth - w - 6;  // also where an unknown TimeAndDate puts it
+  if (TimeAndDate == 1004) {
+    leftMargin = w + 8;
+    x = 6;
+    SetRect(&textRect, 4, 0, w + 8, clientHeight);
+  } else {
+    if (TimeAndDate == 1005) rightMargin = w + 8;
+    SetRect(&textRect, clientWidth - w - 8, 0, clientWidth, clientHeight);
+  }
+  TextOut(dc, x, 3, text, lstrlen(text));
+  SelectObject(dc, oldFont);
+
+  if (clientWidth - leftMargin - rightMargin < 0 || clientHeight - h - 7 < 0)
+    GrowWindow(hwnd, std::max(leftMargin + rightMargin, clientWidth),
+               std::max(h + 7, clientHeight));
+  else if (w != lastTextWidth)
+    InvalidateRect(hwnd, nullptr, TRUE);
+  lastTextWidth = w;
+  shownHour = tickHour;
+  shownMinute = tickMinute;
+}
+
+// Step 7.4 and 7.5: the hours whose marks fall in the painted area.
+void DrawHours(HDC dc, const RECT& paint, int width, int span) {
+  const int rulerHeight = clientHeight - 7;
+  const int tickEnd = 3 + rulerHeight;
+  int first = (paint.left - leftMargin) * span / width - 1;
+  int last = (paint.right - leftMargin) * span / width;
+  first = std::max(first, 0);
+  last = std::max(last, 0);
+  const int end = std::min(last + 1, span);
+  for (int k = first; k < end; ++k) {
+    const int x = leftMargin + MulDiv(width, k, span);
+    if (k > first) Line(dc, x, 4, x, clientHeight - 4);
+    char label[32] = "";
+    AppendHourLabel(label, StartHour + k);
+    TextOut(dc, x + 2, 3, label, lstrlen(label));
+    const int quarterTop = 3 + (rulerHeight * 3) / 4;
+    const int halfTop = 3 + rulerHeight / 2;
+    int tx = leftMargin + MulDiv(width, 4 * k + 1, 4 * span);
+    Line(dc, tx, quarterTop, tx, tickEnd);
+    tx = leftMargin + MulDiv(width, 4 * k + 3, 4 * span);
+    Line(dc, tx, quarterTop, tx, tickEnd);
+    tx = leftMargin + MulDiv(width, 2 * k + 1, 2 * span);
+    Line(dc, tx, halfTop, tx, tickEnd);
+  }
+}
+
+void DrawSymbols(HDC dc) {
+  const WORD day = DrawnDay();
+  for (int slot = 0; slot < reminderCount; ++slot) {
+    const ReminderRecord& r = reminderTable[slot];
+    if (r.date != day) continue;
+    const int x = ReminderSymbolX(slot);
+    if (x == -1 || ((r.flags & Flashing) && !blinkPhaseOn)) continue;
+    HRGN region = SymbolRegion(x);
+    FillRgn(dc, region, symbolBrush);
+    FrameRgn(dc, region, symbolOutlineBrush, 1, 1);
+    DeleteObject(region);
+  }
+}
+
+// Step 7: the ruler itself.
+void DrawRuler(HDC dc, const RECT& paint, int width) {
+  const int top = 3, bottom = clientHeight - 4, right = clientWidth - rightMargin;
+  const RECT filled = {leftMargin, top, leftMargin + elapsedWidth, bottom};
+  const RECT rest = {leftMargin + elapsedWidth, top, right, bottom};
+  FillRect(dc, &filled, rulerForegroundBrush);
+  FillRect(dc, &rest, rulerBackgroundBrush);
+
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  MoveTo(dc, leftMargin, bottom);
+  LineTo(dc, leftMargin, top);
+  LineTo(dc, right - 1, top);
+  SelectObject(dc, GetStockObject(WHITE_PEN));
+  LineTo(dc, right - 1, bottom);
+  LineTo(dc, leftMargin, bottom);
+
+  SelectObject(dc, divisionsPen);
+  HGDIOBJ oldFont = SelectObject(dc, rulerFont);
+  SetTextColor(dc, colours[RulerTextColour]);
+  SetBkMode(dc, TRANSPARENT);
+  DrawHours(dc, paint, width, SpanHours());
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldPen);
+  DrawSymbols(dc);
+}
+
+}  // namespace
+
+void DrawFrame(HDC dc) {
+  const int w = clientWidth, h = clientHeight;
+  HGDIOBJ oldPen = SelectObject(dc, rulerActive ? activeFramePen : GetStockObject(WHITE_PEN));
+  MoveTo(dc, 0, h);
+  LineTo(dc, 0, 0);
+  LineTo(dc, w - 1, 0);
+  if (!rulerActive) SelectObject(dc, GetStockObject(BLACK_PEN));
+  LineTo(dc, w - 1, h - 1);
+  LineTo(dc, 0, h - 1);
+  SelectObject(dc, oldPen);
+}
+
+void PaintRuler(HWND hwnd) {
+  int elapsed = 0;
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  todayShown = !(mainDialogWindow && displayedDay != TodayDayNumber());
+  if (todayShown && tickHour >= StartHour) elapsed = (tickHour - StartHour) * 60 + tickMinute;
+  DrawFrame(dc);
+  if (!TimeDisplay && !DateDisplay)
+    leftMargin = rightMargin = 4;
+  else if (RectsMeet(ps.rcPaint, textRect))
+    DrawDateTimeText(hwnd, dc);
+
+  const int width = RulerWidth();
+  const int span = SpanHours();
+  elapsedWidth = std::min(MulDiv(elapsed, width, span * 60), width);
+  if (ZentraverDisplay && width >= 40) DrawRuler(dc, ps.rcPaint, width);
+  timeAtLastPaint = tickSeconds;
+  hourAtLastPaint = tickHour;
+  EndPaint(hwnd, &ps);
+}

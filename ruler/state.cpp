@@ -1,0 +1,36 @@
+#include "ruler/state.h"
+
+HINSTANCE programInstance = nullptr;
+char helpFilePath[256] = "";
+BOOL waveDevicePresent = FALSE;
+UINT installerMessage = 0;
+WORD displayedDay = 0;
+BOOL todayShown = TRUE;
+BOOL helpUsed = FALSE;
+
+HWND mainDialogWindow = nullptr;
+HWND dragPopup = nullptr;
+int selectedReminder = -1;
+
+int clientWidth = 0, clientHeight = 0;
+int leftMargin = 4, rightMargin = 4;
+RECT textRect = {0, 0, 1, 1};
+int lastTextWidth = 0;
+int shownHour = -1, shownMinute = -1;
+int elapsedWidth = 0;
+BOOL rulerActive = FALSE;
+BOOL sizingEnabled = FALSE;
+UINT pendingCommand = 0;
+int pressX = 0;
+BOOL holdTimerRunning = FALSE;
+
+int tickHour = 0, tickMinute = 0;
+int64_t tickSeconds = 0;
+int hourAtLastPaint = 0;
+int64_t timeAtLastPaint = 0;
+BOOL flashTimerRunning = FALSE;
+BOOL blinkPhaseOn = TRUE;
+BOOL programFileChecked = FALSE;
+BOOL programFileCorrupt = FALSE;
+
+const char programCaption[] = "Zentraver";

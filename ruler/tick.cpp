@@ -1,0 +1,70 @@
+// The main tick (timer 1): the clock, the repaint of the elapsed fill and
+// of the time text, and once, at the first tick, the integrity check of
+// the program's own file.
+#include <cstdlib>
+
+#include "data/daynumber.h"
+#include "data/reminders.h"
+#include "data/settings.h"
+#include "kernel/clock.h"
+#include "ruler/messages.h"
+#include "ruler/ruler_window.h"
+#include "ruler/seams.h"
+#include "ruler/state.h"
+#include "ruler/tick.h"
+
+namespace {
+
+constexpr int kStripWidth = 10;
+constexpr int64_t kJumpSeconds = 60;
+constexpr BYTE kClearedOnJump = 0x10 | 0x20 | EarlyWarningGiven;
+
+// The first tick checks the program file; a corrupt file ends the program.
+BOOL ProgramFileChecked(HWND hwnd) {
+  if (programFileChecked) return !programFileCorrupt;
+  programFileChecked = TRUE;
+  if (SeamProgramFileIntact()) return TRUE;
+  programFileCorrupt = TRUE;
+  ShowProgramMessage(hwnd, msgCorruptProgram, MB_OK | MB_ICONEXCLAMATION);
+  PostQuitMessage(0);
+  return FALSE;
+}
+
+void ClockJumped(HWND hwnd) {
+  for (int i = 0; i < reminderCount; ++i) reminderTable[i].flags &= ~kClearedOnJump;
+  InvalidateRect(hwnd, nullptr, TRUE);
+  if (mainDialogWindow) InvalidateRect(mainDialogWindow, nullptr, TRUE);
+}
+
+void ClockMoved(HWND hwnd) {
+  if (todayShown) {
+    const RECT strip = {leftMargin + elapsedWidth, 0, leftMargin + elapsedWidth + kStripWidth,
+                        clientHeight};
+    InvalidateRect(hwnd, &strip, FALSE);
+  }
+  if (TimeDisplay && (tickMinute != shownMinute || tickHour != shownHour))
+    InvalidateRect(hwnd, &textRect, TRUE);
+}
+
+}  // namespace
+
+void ReadClock() {
+  const zt::LocalDateTime now = zt::LocalNow();
+  tickHour = now.hour;
+  tickMinute = now.minute;
+  const WORD day = DayNumberFromDate(now.year, now.month, now.day);
+  tickSeconds = static_cast<int64_t>(day) * 86400 + now.hour * 3600 + now.minute * 60 + now.second;
+  todayShown = !mainDialogWindow || day == displayedDay;
+}
+
+void MainTick(HWND hwnd) {
+  if (!ProgramFileChecked(hwnd)) return;
+  ReadClock();
+  const bool jump = tickHour < hourAtLastPaint ||
+                    std::llabs(tickSeconds - timeAtLastPaint) > kJumpSeconds;
+  if (jump)
+    ClockJumped(hwnd);
+  else
+    ClockMoved(hwnd);
+  // The reminder scheduler's pass and the chimes follow here.
+}

@@ -1,0 +1,15 @@
+// The program entry the platform's main() calls.
+#include "ruler/seams.h"
+#include "ruler/startup.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
+  (void)commandLine;
+  (void)showCommand;
+  WireProgramSeams();
+  if (!StartProgram(instance, previous)) return 0;
+  const int exitCode = RunMessageLoop();
+  EndProgram();
+  return exitCode;
+}

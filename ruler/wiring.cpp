@@ -1,0 +1,25 @@
+// The program's seams wired to the real calls. Modules of later steps
+// (the dialogs, help) add their own lines here.
+#include "data/seams.h"
+#include "rsrc/checksum.h"
+#include "ruler/seams.h"
+
+namespace {
+
+void InvalidateWhole(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+BOOL OwnFileIntact() { return zt::rsrc::VerifyOwnChecksum() ? TRUE : FALSE; }
+
+}  // namespace
+
+void WireProgramSeams() {
+  dataSeams.messageBeep = MessageBeep;
+#ifdef ZT_HAVE_MESSAGEBOX
+  dataSeams.messageBox = MessageBox;
+#endif
+  dataSeams.isIconic = IsIconic;
+  dataSeams.isZoomed = IsZoomed;
+  dataSeams.getWindowRect = GetWindowRect;
+  dataSeams.invalidateWindow = InvalidateWhole;
+  rulerSeams.programFileIntact = OwnFileIntact;
+}

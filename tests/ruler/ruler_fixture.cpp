@@ -1,0 +1,222 @@
+#include "ruler_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <span>
+
+#include "data/datetext.h"
+#include "data/reminders.h"
+#include "data/seams.h"
+#include "data/settings.h"
+#include "gdi/gdi_internal.h"
+#include "ruler/drawing.h"
+#include "ruler/seams.h"
+#include "ruler/startup.h"
+#include "ruler/state.h"
+#include "test_bitmaps.h"
+
+std::vector<RecordedBox> boxes;
+std::deque<int> boxAnswers;
+std::vector<RecordedHelp> helpCalls;
+std::vector<LPARAM> editorCalls;
+std::deque<int> editorAnswers;
+std::vector<WORD> calendarRefreshes;
+int mainDialogCalls = 0;
+int mainDialogAnswer = 0;
+int chooseDialogCalls = 0;
+int chooseDialogAnswer = 0;
+int ctl3dColourChanges = 0;
+BOOL programFileIntactAnswer = TRUE;
+void (*editorAction)(LPARAM param) = nullptr;
+std::vector<uint8_t> tickOverride;
+
+namespace {
+
+std::vector<UINT> pendingBeeps;
+
+void Beep(UINT type) { pendingBeeps.push_back(type); }
+
+int Box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  boxes.push_back({owner, text, caption, type, pendingBeeps});
+  pendingBeeps.clear();
+  if (boxAnswers.empty()) return IDOK;
+  int answer = boxAnswers.front();
+  boxAnswers.pop_front();
+  return answer;
+}
+
+int Editor(HWND, LPARAM param) {
+  editorCalls.push_back(param);
+  if (editorAction) editorAction(param);
+  if (editorAnswers.empty()) return IDCANCEL;
+  int answer = editorAnswers.front();
+  editorAnswers.pop_front();
+  return answer;
+}
+
+void Refresh(WORD day) { calendarRefreshes.push_back(day); }
+void Help(UINT command, DWORD data) {
+  helpUsed = TRUE;
+  helpCalls.push_back({command, data});
+}
+int MainDialog(HWND) {
+  ++mainDialogCalls;
+  return mainDialogAnswer;
+}
+int ChooseDialog(HWND) {
+  ++chooseDialogCalls;
+  return chooseDialogAnswer;
+}
+void Ctl3dColourChange() { ++ctl3dColourChanges; }
+BOOL Intact() { return programFileIntactAnswer; }
+
+int ProgramName(HINSTANCE, LPSTR buffer, int size) {
+  lstrcpyn(buffer, "C:\\ZT\\ZENTRAVE.EXE", size);
+  return lstrlen(buffer);
+}
+
+// The program's own resources, as the platform finds them; TICK can be
+// replaced by a test picture.
+std::span<const uint8_t> Resources(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+  if (!tickOverride.empty() && !IS_INTRESOURCE(name) && lstrcmpi(name, "TICK") == 0)
+    return tickOverride;
+  HRSRC found = FindResource(instance, name, type);
+  if (!found) return {};
+  HGLOBAL loaded = LoadResource(instance, found);
+  auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
+  return bytes ? std::span<const uint8_t>(bytes, SizeofResource(instance, found))
+               : std::span<const uint8_t>();
+}
+
+void ResetProgramState() {
+  dataSeams = DataSeams{};
+  dataSeams.messageBeep = Beep;
+  dataSeams.messageBox = Box;
+  dataSeams.reminderEditor = Editor;
+  dataSeams.refreshCalendarDay = Refresh;
+  dataSeams.isIconic = IsIconic;
+  dataSeams.isZoomed = IsZoomed;
+  dataSeams.getWindowRect = GetWindowRect;
+  dataSeams.invalidateWindow = [](HWND w) { InvalidateRect(w, nullptr, TRUE); };
+  rulerSeams = RulerSeams{};
+  rulerSeams.showHelp = Help;
+  rulerSeams.mainDialog = MainDialog;
+  rulerSeams.chooseReminderDialog = ChooseDialog;
+  rulerSeams.ctl3dColorChange = Ctl3dColourChange;
+  rulerSeams.programFileIntact = Intact;
+  rulerSeams.programFileName = ProgramName;
+  boxes.clear();
+  boxAnswers.clear();
+  pendingBeeps.clear();
+  helpCalls.clear();
+  editorCalls.clear();
+  editorAnswers.clear();
+  calendarRefreshes.clear();
+  mainDialogCalls = chooseDialogCalls = ctl3dColourChanges = 0;
+  mainDialogAnswer = chooseDialogAnswer = 0;
+  programFileIntactAnswer = TRUE;
+  editorAction = nullptr;
+  tickOverride.clear();
+
+  intlLoaded = FALSE;
+  dateCacheValid = FALSE;
+  savingDisabled = FALSE;
+  rulerWindow = nullptr;
+  mainDialogWindow = dragPopup = nullptr;
+  selectedReminder = -1;
+  installerMessage = 0;
+  todayShown = TRUE;
+  helpUsed = FALSE;
+  lastTextWidth = 0;
+  shownHour = shownMinute = -1;
+  elapsedWidth = 0;
+  rulerActive = sizingEnabled = holdTimerRunning = flashTimerRunning = FALSE;
+  pendingCommand = 0;
+  hourAtLastPaint = 0;
+  timeAtLastPaint = 0;
+  blinkPhaseOn = TRUE;
+  programFileChecked = programFileCorrupt = FALSE;
+}
+
+}  // namespace
+
+void RulerTest::SetUp() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ztruler-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  root_ = pattern;
+  std::filesystem::create_directories(root_ / "ZT");
+  setenv("ZT_DRIVE_C", root_.c_str(), 1);
+  zt::InitKernel();
+  // Tuesday 12 March 1996, 10:30.
+  zt::UseVirtualClock({1996, 3, 12, 10, 30, 0, 2});
+  zt::SetBackend(zt::CreateHeadlessBackend(kScreenWidth, kScreenHeight));
+  zt::user::InitUser();
+  zt::gdi::SetResourceLoader(&Resources);
+  ResetProgramState();
+}
+
+void RulerTest::TearDown() {
+  if (started_) EndProgram();
+  zt::user::ShutdownUser();
+  zt::gdi::SetResourceLoader(nullptr);
+  FreeReminderTable();
+  ResetProgramState();
+  zt::UseSystemClock();
+  std::filesystem::remove_all(root_);
+}
+
+void RulerTest::WriteHostFile(const std::string& relative, const std::string& bytes) const {
+  std::filesystem::create_directories((root_ / relative).parent_path());
+  std::ofstream out(root_ / relative, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+bool RulerTest::HostFileExists(const std::string& relative) const {
+  return std::filesystem::exists(root_ / relative);
+}
+
+void RulerTest::WriteSettings(const std::string& lines) const {
+  WriteHostFile("WINDOWS/ZENTRAVE.INI", "[Zentraver]\n" + lines);
+}
+
+std::string RulerTest::SettingText(const char* key) const {
+  char value[256];
+  GetPrivateProfileString("Zentraver", key, "<none>", value, sizeof value, "ZENTRAVE.INI");
+  return value;
+}
+
+BOOL RulerTest::Start() {
+  BOOL run = StartProgram(HandleFromValue<HINSTANCE>(1), nullptr);
+  started_ = true;
+  zt::headless::PumpUntilIdle();
+  return run;
+}
+
+bool RulerTest::Quit() const {
+  int code = -1;
+  return zt::user::QuitPending(&code) && code == 0;
+}
+
+const zt::HeadlessBackend::SurfaceInfo& RulerTest::RulerSurface() const {
+  const auto* surface = Screen().Surface(static_cast<zt::SurfaceId>(HandleValue(rulerWindow)));
+  if (!surface) throw std::runtime_error("no ruler window");
+  return *surface;
+}
+
+uint32_t RulerTest::Pixel(int x, int y) const {
+  const auto& s = RulerSurface();
+  return s.pixels.at(static_cast<size_t>(y) * static_cast<size_t>(s.width) +
+                     static_cast<size_t>(x)) & 0xFFFFFF;
+}
+
+int RulerTest::CountPixels(uint32_t rrggbb) const {
+  int count = 0;
+  for (uint32_t p : RulerSurface().pixels) count += (p & 0xFFFFFF) == rrggbb;
+  return count;
+}
+
+void RulerTest::SavePng(const char* name) const {
+  // Only on request: ZT_RULER_PNG_DIR names a directory to look at them in.
+  if (const char* dir = std::getenv("ZT_RULER_PNG_DIR"))
+    Screen().WriteScreenPng((std::filesystem::path(dir) / name).string());
+}
