@@ -120,3 +120,7 @@ typedef const RECT* LPCRECT;
 inline POINT MAKEPOINT(LPARAM l) {
   return POINT{(int16_t)LOWORD(l), (int16_t)HIWORD(l)};
 }
+
+// Pointer-sized signed integer (a dialog procedure's result can carry a
+// handle).
+typedef intptr_t INT_PTR;
