@@ -106,9 +106,9 @@ Connection::Connection() {
 
 Connection::~Connection() {
   if (!display_) return;
-  if (LostDisplays().erase(display_) == 0) XCloseDisplay(display_);
-  // A lost connection is left as it is: closing it would talk to the
-  // server once more.
+  // A lost connection is left as it is (closing it would talk to the
+  // server once more) and stays on the record.
+  if (!lost()) XCloseDisplay(display_);
 }
 
 bool Connection::lost() const { return !display_ || LostDisplays().count(display_) != 0; }

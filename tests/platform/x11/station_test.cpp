@@ -85,6 +85,10 @@ TEST_F(StationTest, FindsWindowsByExactTitleAndByClass) {
   EXPECT_EQ(station_->FindTopLevel(nullptr, &longer), 0u);
   EXPECT_EQ(station_->FindTopLevel(&other, &title), 0u);
   EXPECT_EQ(station_->SurfaceTitle(peer), "Zentraver");
+  // A new title, outside ASCII, is found as set.
+  std::string renamed = "Gr\xFC\xDF Gott";
+  backend_->SetSurfaceTitle(mine_, renamed);
+  EXPECT_EQ(station_->FindTopLevel(nullptr, &renamed), mine_);
   EXPECT_TRUE(station_->SurfaceExists(peer));
   std::vector<SurfaceId> ours = station_->OurTopLevels();
   EXPECT_EQ(ours.size(), 2u);
@@ -191,6 +195,24 @@ TEST_F(StationTest, ReceiversThatDiedOrNeverAnswerGiveZeroInBoundedTime) {
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
   EXPECT_FALSE(station_->Post(To(mute, kAdd)));
   EXPECT_FALSE(station_->SurfaceExists(mute));
+}
+
+TEST_F(StationTest, DisplayLostDuringASendEndsTheWaitAndTheSession) {
+  SurfaceId mute = StartPeer(peer_, {"mute", "Mute"});
+  ASSERT_NE(mute, 0u);
+  std::thread killer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server_.Kill();
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, nullptr), 0);
+  killer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_TRUE(PumpUntil([&] {
+    for (const InputEvent& e : inputs_)
+      if (e.kind == InputKind::SessionEnd) return true;
+    return false;
+  }, 2000));
 }
 
 TEST_F(StationTest, FocusMovesToAnotherProgramsWindowAndBack) {
