@@ -163,6 +163,15 @@ END
             (std::vector<uint16_t>{20, 0x11, 16, 0xFF, 0xFFFF, 3, 1, 4, 14, 5, 1, 1, 0, 1, 1}));
 }
 
+TEST(ScriptLanguage, TheInterfaceUmbrellaHeaderCanBeIncluded) {
+  TempDir dir;
+  auto image = CompileToImage(R"(#include <winapi.h>
+Styles RCDATA BEGIN (WS_CHILD >> 16), (BS_OWNERDRAW), MB_ICONQUESTION END
+)",
+                              dir.path(), {std::filesystem::path(ZT_SOURCE_DIR) / "platform/include"});
+  EXPECT_EQ(WordsOf(image, "Styles"), (std::vector<uint16_t>{0x4000, 0x0B, 0x20}));
+}
+
 TEST(ScriptLanguage, ConditionalsChooseWhatIsCompiled) {
   TempDir dir;
   auto image = CompileToImage(R"(#define LEVEL 2

@@ -184,6 +184,10 @@ void Preprocessor::Include(const std::vector<Token>& line) {
     PushFile(candidate, &line[0].where);
     return;
   }
+  // A header may include the C++ library's headers (<cstdint>, say): they
+  // hold nothing a script uses, so a missing <...> inside a header is
+  // passed over.
+  if (angled && frames_.back().directivesOnly) return;
   throw CompileError(line[0].where, "cannot find included file '" + name + "'");
 }
 
@@ -206,6 +210,13 @@ void Preprocessor::Define(const std::vector<Token>& line) {
 bool Preprocessor::Condition(const std::vector<Token>& line, size_t from, const Token& where) {
   std::vector<Token> tokens;
   for (size_t i = from; i < line.size(); ++i) {
+    if (line[i].kind == TokenKind::Identifier && line[i].text == "__has_include") {
+      Token value = line[i];
+      value.kind = TokenKind::Number;
+      value.value = HasInclude(line, i) ? 1 : 0;
+      tokens.push_back(value);
+      continue;
+    }
     if (line[i].kind == TokenKind::Identifier && line[i].text == "defined") {
       bool paren = i + 1 < line.size() && IsPunct(line[i + 1], "(");
       size_t nameAt = i + (paren ? 2 : 1);
@@ -226,6 +237,34 @@ bool Preprocessor::Condition(const std::vector<Token>& line, size_t from, const 
   int64_t value = EvaluateExpression(stream, [](const Token&) { return std::optional<int64_t>(); }, true);
   if (!stream.AtEnd()) throw CompileError(stream.Peek().where, "unexpected '" + stream.Peek().text + "' in #" + where.text);
   return value != 0;
+}
+
+// __has_include("file") or __has_include(<file>) at line[at]; moves `at`
+// to the closing parenthesis.
+bool Preprocessor::HasInclude(const std::vector<Token>& line, size_t& at) {
+  const Token& start = line[at];
+  if (at + 1 >= line.size() || !IsPunct(line[at + 1], "(")) throw CompileError(start.where, "__has_include needs (file)");
+  std::string name;
+  bool quoted = false;
+  size_t i = at + 2;
+  if (i < line.size() && line[i].kind == TokenKind::String) {
+    name = line[i++].text;
+    quoted = true;
+  } else if (i < line.size() && IsPunct(line[i], "<")) {
+    for (++i; i < line.size() && !IsPunct(line[i], ">"); ++i) name += line[i].text;
+    ++i;
+  }
+  if (name.empty() || i >= line.size() || !IsPunct(line[i], ")")) {
+    throw CompileError(start.where, "__has_include needs (\"file\") or (<file>)");
+  }
+  at = i;
+  std::vector<fs::path> candidates;
+  if (quoted) candidates.push_back(frames_.back().file.parent_path() / name);
+  for (const fs::path& dir : includeDirs_) candidates.push_back(dir / name);
+  std::error_code ec;
+  for (const fs::path& candidate : candidates)
+    if (fs::is_regular_file(candidate, ec)) return true;
+  return false;
 }
 
 void Preprocessor::If(const std::vector<Token>& line, size_t from, const Token& where) {

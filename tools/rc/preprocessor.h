@@ -1,7 +1,8 @@
 // The preprocessor of the script language: #include, #define (names with
-// a value), #undef, #if/#ifdef/#ifndef/#elif/#else/#endif, #pragma once
-// and #error. Included headers (.h and the like) contribute only their
-// directives, so one header of ids serves the programs and the script.
+// a value), #undef, #if/#ifdef/#ifndef/#elif/#else/#endif with defined and
+// __has_include, #pragma once and #error. Included headers (.h and the like) contribute only their
+// directives, so one header of ids serves the programs and the script; an
+// #include <...> they make that is not on the include path is passed over.
 #pragma once
 
 #include <filesystem>
@@ -64,6 +65,7 @@ class Preprocessor : public TokenStream {
   void Else(const Token& where);
   void EndIf(const Token& where);
   bool Condition(const std::vector<Token>& line, size_t from, const Token& where);
+  bool HasInclude(const std::vector<Token>& line, size_t& at);
   void Expand(const Token& token, std::vector<Token>& out, int depth);
 
   std::vector<std::filesystem::path> includeDirs_;

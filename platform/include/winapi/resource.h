@@ -33,6 +33,8 @@ HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 // The first byte of a loaded resource. Resource memory is read-only.
 LPVOID LockResource(HGLOBAL resource);
+// Locks are not counted (the data never moves): nonzero while the handle
+// is loaded, zero for a freed or bad handle.
 BOOL UnlockResource(HGLOBAL resource);
 // Releases a loaded resource; zero on success.
 BOOL FreeResource(HGLOBAL resource);
