@@ -9,7 +9,12 @@
 namespace zt::dlg {
 namespace {
 
-bool Usable(HWND control) { return IsWindowVisible(control) && IsWindowEnabled(control); }
+// Visible and enabled by its own style: a dialog's controls count as
+// visible while the dialog itself is still hidden during set-up.
+bool Usable(HWND control) {
+  DWORD style = StyleOf(control);
+  return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
 
 LRESULT DlgCode(HWND control, MSG* msg) {
   return SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0,
