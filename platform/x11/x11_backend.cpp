@@ -272,7 +272,7 @@ void X11Backend::StackSurface(SurfaceId id, bool topmost, bool toTop, SurfaceId 
     RaiseTopmostBand();
     if (topmost && toTop) XRaiseWindow(d_, id);
   }
-  XFlush(d_);
+  XSync(d_, False);  // restacked when this returns
 }
 
 void X11Backend::SetSurfaceTitle(SurfaceId id, const std::string& title) {

@@ -145,7 +145,7 @@ void Presenter::Present(Window w, const PixelBuffer& pixels, const ScreenRect& d
   XPutImage(display_, w, gc_, image, 0, 0, left, top, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
   XDestroyImage(image);  // frees the pixels too
-  XFlush(display_);
+  XSync(display_, False);  // on the screen before anyone looks, as with MIT-SHM
 }
 
 }  // namespace zt::x11

@@ -29,12 +29,25 @@ std::string Prop(SurfaceId id, const std::string& name) {
 
 class X11Backend : public X11Fixture {
  protected:
-  // Runs xdotool and handles the input it causes.
-  void Xdotool(const std::vector<std::string>& args) {
+  // Runs xdotool and handles the input it causes: until `arrived` holds
+  // (at most 3 s), or for a moment when there is nothing to wait for.
+  void Xdotool(const std::vector<std::string>& args,
+               const std::function<bool()>& arrived = nullptr) {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
     RunOutput(argv);
-    Settle(150);
+    if (arrived) PumpUntil(arrived, 3000);
+    else Settle(150);
+  }
+  std::function<bool()> Count(InputKind kind, size_t n) {
+    return [this, kind, n] { return Of(kind).size() >= n; };
+  }
+  std::function<bool()> MovedTo(SurfaceId id, int x, int y) {
+    return [this, id, x, y] {
+      auto moves = Of(InputKind::MouseMove);
+      return !moves.empty() && moves.back().surface == id && moves.back().x == x &&
+             moves.back().y == y;
+    };
   }
   std::vector<InputEvent> Of(InputKind kind) {
     std::vector<InputEvent> out;
@@ -77,10 +90,10 @@ TEST_F(X11Backend, PlacesAnUndecoratedWindowExactlyWhereAsked) {
   EXPECT_NE(Prop(id, "WM_PROTOCOLS").find("WM_DELETE_WINDOW"), std::string::npos);
 
   backend_->MoveSurface(id, {5, 6, 55, 36});
-  Settle(100);
-  info = RunOutput({"xwininfo", "-id", Hex(id)});
-  EXPECT_EQ(Field(info, "Absolute upper-left X"), 5);
-  EXPECT_EQ(Field(info, "Width"), 50);
+  EXPECT_TRUE(PumpUntil([&] {
+    info = RunOutput({"xwininfo", "-id", Hex(id)});
+    return Field(info, "Absolute upper-left X") == 5 && Field(info, "Width") == 50;
+  })) << info;
   EXPECT_EQ(backend_->ScreenWidth(), 800);
   EXPECT_EQ(backend_->ScreenHeight(), 600);
 }
@@ -104,14 +117,10 @@ TEST_F(X11Backend, OwnedAndToolWindowsTellTheWindowManager) {
 TEST_F(X11Backend, MouseInputArrivesInScreenCoordinatesWithButtonState) {
   SurfaceId id = Window({100, 100, 300, 200}, "Mouse");
   Settle();
-  Xdotool({"mousemove", "150", "120"});
-  auto moves = Of(InputKind::MouseMove);
-  ASSERT_FALSE(moves.empty());
-  EXPECT_EQ(moves.back().surface, id);
-  EXPECT_EQ(moves.back().x, 150);
-  EXPECT_EQ(moves.back().y, 120);
-  Xdotool({"click", "1"});
-  Xdotool({"click", "3"});
+  Xdotool({"mousemove", "150", "120"}, MovedTo(id, 150, 120));
+  EXPECT_TRUE(MovedTo(id, 150, 120)());
+  Xdotool({"click", "1"}, Count(InputKind::ButtonUp, 1));
+  Xdotool({"click", "3"}, Count(InputKind::ButtonUp, 2));
   auto downs = Of(InputKind::ButtonDown), ups = Of(InputKind::ButtonUp);
   ASSERT_EQ(downs.size(), 2u);
   ASSERT_EQ(ups.size(), 2u);
@@ -120,7 +129,7 @@ TEST_F(X11Backend, MouseInputArrivesInScreenCoordinatesWithButtonState) {
   EXPECT_EQ(ups[0].modifiers & ModLeftButton, 0u);
   EXPECT_EQ(downs[1].button, ButtonRight);
   EXPECT_EQ(downs[1].x, 150);
-  Xdotool({"mousemove", "500", "500"});
+  Xdotool({"mousemove", "500", "500"}, Count(InputKind::MouseLeave, 1));
   EXPECT_FALSE(Of(InputKind::MouseLeave).empty());
 
   // Captured, the window gets the pointer wherever it is, until released.
@@ -128,15 +137,12 @@ TEST_F(X11Backend, MouseInputArrivesInScreenCoordinatesWithButtonState) {
   Settle();
   backend_->CaptureMouse(id);
   inputs_.clear();
-  Xdotool({"mousemove", "450", "460"});
-  ASSERT_FALSE(Of(InputKind::MouseMove).empty());
-  EXPECT_EQ(Of(InputKind::MouseMove).back().surface, id);
-  EXPECT_EQ(Of(InputKind::MouseMove).back().x, 450);
+  Xdotool({"mousemove", "450", "460"}, MovedTo(id, 450, 460));
+  EXPECT_TRUE(MovedTo(id, 450, 460)());
   backend_->CaptureMouse(0);
   inputs_.clear();
-  Xdotool({"mousemove", "470", "480"});
-  ASSERT_FALSE(Of(InputKind::MouseMove).empty());
-  EXPECT_EQ(Of(InputKind::MouseMove).back().surface, other);
+  Xdotool({"mousemove", "470", "480"}, MovedTo(other, 470, 480));
+  EXPECT_TRUE(MovedTo(other, 470, 480)());
 }
 
 TEST_F(X11Backend, KeysBecomeVirtualKeysAndCharacters) {
@@ -163,7 +169,11 @@ TEST_F(X11Backend, KeysBecomeVirtualKeysAndCharacters) {
   };
   for (const Case& c : cases) {
     inputs_.clear();
-    Xdotool({"key", c.keys});
+    Xdotool({"key", c.keys}, [&] {
+      for (const InputEvent& e : inputs_)
+        if (e.kind == InputKind::KeyUp && e.virtualKey == c.vk) return true;
+      return false;
+    });
     auto downs = Of(InputKind::KeyDown);
     ASSERT_FALSE(downs.empty()) << c.keys;
     const InputEvent& key = downs.back();
@@ -176,17 +186,17 @@ TEST_F(X11Backend, KeysBecomeVirtualKeysAndCharacters) {
   }
   // A modifier key itself: Shift is down in its own key-down.
   inputs_.clear();
-  Xdotool({"keydown", "shift"});
+  Xdotool({"keydown", "shift"}, Count(InputKind::KeyDown, 1));
   ASSERT_FALSE(Of(InputKind::KeyDown).empty());
   EXPECT_EQ(Of(InputKind::KeyDown).back().virtualKey, 0x10u);
   EXPECT_EQ(Of(InputKind::KeyDown).back().modifiers & ModShift, ModShift);
-  Xdotool({"keyup", "shift"});
+  Xdotool({"keyup", "shift"}, Count(InputKind::KeyUp, 1));
   // A key held down past the server's repeat delay repeats without
   // releases in between.
   inputs_.clear();
-  Xdotool({"keydown", "b"});
+  Xdotool({"keydown", "b"}, Count(InputKind::KeyDown, 1));
   Settle(1000);
-  Xdotool({"keyup", "b"});
+  Xdotool({"keyup", "b"}, Count(InputKind::KeyUp, 1));
   auto downs = Of(InputKind::KeyDown);
   ASSERT_GE(downs.size(), 2u);
   EXPECT_FALSE(downs[0].autoRepeat);

@@ -52,8 +52,12 @@ class UnderWindowManager : public X11Fixture {
 TEST_F(UnderWindowManager, PlacesWindowsExactlyAndFindsThemInTheirFrames) {
   SurfaceId id = Window({37, 45, 237, 145}, "Managed");
   station_->MarkSurface(id, "Managed");
-  Settle(500);
-  std::string info = RunOutput({"xwininfo", "-id", Hex(id)});
+  std::string info;
+  // Once managed (in its frame), the window is where it was asked to be.
+  EXPECT_TRUE(PumpUntil([&] {
+    info = RunOutput({"xwininfo", "-id", Hex(id)});
+    return RunOutput({"xprop", "-id", Hex(id), "WM_STATE"}).find("Normal") != std::string::npos;
+  }));
   EXPECT_EQ(Field(info, "Absolute upper-left X"), 37);
   EXPECT_EQ(Field(info, "Absolute upper-left Y"), 45);
   EXPECT_EQ(Field(info, "Width"), 200);
@@ -77,23 +81,24 @@ TEST_F(UnderWindowManager, TopmostWindowsStayAboveThroughTheManager) {
   SurfaceId normal = Window({100, 100, 300, 300}, "Normal");
   station_->MarkSurface(top, "Band");
   station_->MarkSurface(normal, "Band");
-  Settle(500);
-  backend_->StackSurface(normal, false, true, 0);
   Settle(300);
-  Paint(top, 200, 200, 0xFF0000);
-  Paint(normal, 200, 200, 0x0000FF);
-  Settle(100);
-  EXPECT_EQ(PixelAt(150, 150), 0xFF0000u);
-  EXPECT_EQ(PixelAt(250, 250), 0x0000FFu);
+  backend_->StackSurface(normal, false, true, 0);
+  // The manager restacks in its own time; the picture must settle so.
+  auto shows = [&](int x, int y, uint32_t colour) {
+    return PumpUntil([&] {
+      Paint(top, 200, 200, 0xFF0000);
+      Paint(normal, 200, 200, 0x0000FF);
+      return PixelAt(x, y) == colour;
+    });
+  };
+  EXPECT_TRUE(shows(150, 150, 0xFF0000));
+  EXPECT_TRUE(shows(250, 250, 0x0000FF));
   EXPECT_NE(RunOutput({"xprop", "-id", Hex(top), "_NET_WM_STATE"}).find("_NET_WM_STATE_ABOVE"),
             std::string::npos);
   // Taken out of the band, it goes under when the other is raised.
   backend_->StackSurface(top, false, false, 0);
   backend_->StackSurface(normal, false, true, 0);
-  Settle(300);
-  Paint(normal, 200, 200, 0x0000FF);
-  Settle(100);
-  EXPECT_EQ(PixelAt(150, 150), 0x0000FFu);
+  EXPECT_TRUE(shows(150, 150, 0x0000FF));
   EXPECT_EQ(RunOutput({"xprop", "-id", Hex(top), "_NET_WM_STATE"}).find("_NET_WM_STATE_ABOVE"),
             std::string::npos);
 }
