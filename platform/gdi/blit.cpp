@@ -1,5 +1,6 @@
 // Block transfers with ternary raster operations, and the monochrome /
 // colour conversions between source and destination.
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -56,21 +57,26 @@ struct Sampled {
   std::vector<uint8_t> valid;
 };
 
+// Only destination pixels [x0, x1) x [y0, y1) (relative to the
+// destination rectangle) are sampled; the rest stay invalid.
 Sampled Sample(DeviceContext& source, DeviceContext& dest, int sx, int sy, int sw, int sh,
-               int dw, int dh) {
+               int dw, int dh, RECT visible) {
   Sampled out;
-  out.pixels.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+  out.pixels.resize(static_cast<size_t>(visible.right - visible.left) *
+                    static_cast<size_t>(visible.bottom - visible.top));
   out.valid.resize(out.pixels.size());
   PixelBuffer src = source.Target();
-  for (int y = 0; y < dh; ++y) {
+  for (int y = visible.top; y < visible.bottom; ++y) {
     int yy = sy + static_cast<int>((static_cast<long long>(y) * std::abs(sh)) / dh);
     if (sh < 0) yy = sy - 1 - (yy - sy);
     yy += source.originY;
-    for (int x = 0; x < dw; ++x) {
+    for (int x = visible.left; x < visible.right; ++x) {
       int xx = sx + static_cast<int>((static_cast<long long>(x) * std::abs(sw)) / dw);
       if (sw < 0) xx = sx - 1 - (xx - sx);
       xx += source.originX;
-      size_t i = static_cast<size_t>(y) * static_cast<size_t>(dw) + static_cast<size_t>(x);
+      size_t i = static_cast<size_t>(y - visible.top) *
+                     static_cast<size_t>(visible.right - visible.left) +
+                 static_cast<size_t>(x - visible.left);
       if (src.pixels && xx >= 0 && yy >= 0 && xx < src.width && yy < src.height) {
         out.pixels[i] = Convert(*PixelAt(src, xx, yy), source, dest);
         out.valid[i] = 1;
@@ -98,11 +104,18 @@ BOOL Transfer(HDC destHandle, int x, int y, int w, int h, HDC sourceHandle, int 
     sy += sh;
     sh = -sh;
   }
+  int left = x + dest->originX, top = y + dest->originY;
+  // The part of the destination rectangle the clip lets through.
+  RECT clip = dest->Clip().Box();
+  RECT visible{std::max(left, clip.left) - left, std::max(top, clip.top) - top,
+               std::min(left + w, clip.right) - left, std::min(top + h, clip.bottom) - top};
+  if (visible.left >= visible.right || visible.top >= visible.bottom) return TRUE;
+  const bool withSource = UsesSource(code);
   Sampled source;
-  if (UsesSource(code)) {
+  if (withSource) {
     DeviceContext* src = FindDC(sourceHandle);
     if (!src || sw == 0 || sh == 0) return FALSE;
-    source = Sample(*src, *dest, sx, sy, sw, sh, w, h);
+    source = Sample(*src, *dest, sx, sy, sw, sh, w, h, visible);
   }
   uint32_t pattern = 0;
   if (UsesPattern(code)) {
@@ -112,15 +125,16 @@ BOOL Transfer(HDC destHandle, int x, int y, int w, int h, HDC sourceHandle, int 
   }
   PixelBuffer target = dest->Target();
   if (!target.pixels) return FALSE;
-  int left = x + dest->originX, top = y + dest->originY;
-  Region area = Region::FromRect(left, top, left + w, top + h);
+  Region area = Region::FromRect(left + visible.left, top + visible.top, left + visible.right,
+                                 top + visible.bottom);
+  const size_t stride = static_cast<size_t>(visible.right - visible.left);
   ForEachClippedSpan(*dest, area, [&](int py, int x0, int x1) {
     uint32_t* p = PixelAt(target, x0, py);
-    size_t row = static_cast<size_t>(py - top) * static_cast<size_t>(w);
+    size_t row = static_cast<size_t>(py - top - visible.top) * stride;
     for (int px = x0; px < x1; ++px, ++p) {
       uint32_t s = 0;
-      if (!source.pixels.empty()) {
-        size_t i = row + static_cast<size_t>(px - left);
+      if (withSource) {
+        size_t i = row + static_cast<size_t>(px - left - visible.left);
         if (!source.valid[i]) continue;
         s = source.pixels[i];
       }

@@ -98,7 +98,8 @@ HDC CreateCompatibleDC(HDC) {
 
 BOOL DeleteDC(HDC handle) {
   DeviceContext* dc = FindDC(handle);
-  if (!dc) return FALSE;
+  // A window's DC belongs to the window manager, which releases it.
+  if (!dc || !dc->memory) return FALSE;
   if (auto* bitmap = static_cast<BitmapObject*>(dc->state.bitmap.get())) bitmap->selectedInto = 0;
   return Release(V(handle));
 }

@@ -13,7 +13,7 @@ namespace {
 
 struct Line {
   std::string text;
-  int mnemonic = -1;  // index in text of the underlined character
+  std::vector<int> mnemonics;  // indices in text of the underlined characters
 };
 
 // Removes the & markers: "&&" is a literal &, "&x" underlines x.
@@ -22,7 +22,7 @@ Line StripPrefixes(const std::string& raw, bool prefixes) {
   for (size_t i = 0; i < raw.size(); ++i) {
     if (prefixes && raw[i] == '&' && i + 1 < raw.size()) {
       ++i;
-      if (raw[i] != '&' && line.mnemonic < 0) line.mnemonic = static_cast<int>(line.text.size());
+      if (raw[i] != '&') line.mnemonics.push_back(static_cast<int>(line.text.size()));
     } else if (prefixes && raw[i] == '&') {
       continue;  // a trailing & shows nothing
     }
@@ -153,8 +153,7 @@ int DrawText(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format) {
     RunStyle style;
     style.opaque = dc->state.bkMode == OPAQUE;
     style.clip = &clip;
-    style.underlineFrom = line.mnemonic;
-    style.underlineTo = line.mnemonic + 1;
+    style.underlined = &line.mnemonics;
     RenderRun(*dc, font, 0, x + dc->originX, y + dc->originY, line.text.data(),
               static_cast<int>(line.text.size()), style);
     y += lineHeight;

@@ -1,5 +1,7 @@
 // Rectangle and region fills with a given brush, inversions, focus
 // rectangles and single pixels.
+#include <algorithm>
+
 #include "gdi/paint.h"
 #include "gdi/scan.h"
 
@@ -43,16 +45,28 @@ void DrawFocusRect(HDC handle, LPCRECT rect) {
   RECT r = ToDevice(*dc, Normalized(*rect));
   if (r.left >= r.right || r.top >= r.bottom) return;
   // Every other pixel of the frame, counted from the top-left corner, so a
-  // second call with the same rectangle takes the dots away again.
+  // second call with the same rectangle takes the dots away again. Only
+  // the part that can show is walked.
+  RECT clip = dc->Clip().Box();
+  RECT v{std::max(r.left, clip.left), std::max(r.top, clip.top), std::min(r.right, clip.right),
+         std::min(r.bottom, clip.bottom)};
+  if (v.left >= v.right || v.top >= v.bottom) return;
   Rows rows;
-  rows.top = r.top;
-  rows.spans.resize(static_cast<size_t>(r.bottom - r.top));
-  for (int y = r.top; y < r.bottom; ++y) {
-    auto& row = rows.spans[static_cast<size_t>(y - r.top)];
-    bool edgeRow = y == r.top || y == r.bottom - 1;
-    for (int x = r.left; x < r.right; ++x) {
-      bool onFrame = edgeRow || x == r.left || x == r.right - 1;
-      if (onFrame && ((x - r.left) + (y - r.top)) % 2 == 0) row.push_back({x, x + 1});
+  rows.top = v.top;
+  rows.spans.resize(static_cast<size_t>(v.bottom - v.top));
+  auto dot = [&](int x, int y) { return ((x - r.left) + (y - r.top)) % 2 == 0; };
+  for (int y = v.top; y < v.bottom; ++y) {
+    auto& row = rows.spans[static_cast<size_t>(y - v.top)];
+    if (y == r.top || y == r.bottom - 1) {
+      for (int x = v.left; x < v.right; ++x) {
+        if (dot(x, y)) row.push_back({x, x + 1});
+      }
+      continue;
+    }
+    for (int x : {r.left, r.right - 1}) {
+      if (x >= v.left && x < v.right && dot(x, y) && (row.empty() || row.back().left != x)) {
+        row.push_back({x, x + 1});
+      }
     }
   }
   PaintRegion(*dc, rows.ToRegion(), kWhite, R2_XORPEN);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "backend/backend.h"
 #include "winapi/types.h"
@@ -23,6 +24,11 @@ void DeleteSurfaceDC(HDC dc);
 
 // Screen size and resolution reported by GetDeviceCaps.
 void SetScreenMetrics(int width, int height, int dpi);
+
+// The rectangles that make up a region (surface coordinates for the
+// window manager's update regions), top to bottom, left to right; none for
+// an empty or unknown region.
+std::vector<RECT> RegionRectangles(HRGN region);
 
 // Where FillRect and the other brush calls find system colours: a brush
 // handle value of 1 to 31 stands for system colour (value - 1), as in

@@ -14,6 +14,19 @@ std::optional<uint32_t> BrushPixel(DeviceContext& dc, HBRUSH brush);
 std::optional<uint32_t> SelectedBrushPixel(DeviceContext& dc);
 std::optional<uint32_t> SelectedPenPixel(DeviceContext& dc);
 
+// Coordinates of figures are kept within the 16-bit range of the
+// interface, so that no call can make the rasteriser walk or allocate
+// without bound.
+constexpr int kCoordinateLimit = 32767;
+inline int ClampCoordinate(int v) {
+  return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v;
+}
+inline POINT ClampPoint(POINT p) { return POINT{ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
+inline RECT ClampRect(RECT r) {
+  return RECT{ClampCoordinate(r.left), ClampCoordinate(r.top), ClampCoordinate(r.right),
+              ClampCoordinate(r.bottom)};
+}
+
 inline RECT ToDevice(const DeviceContext& dc, RECT r) {
   return RECT{r.left + dc.originX, r.top + dc.originY, r.right + dc.originX,
               r.bottom + dc.originY};

@@ -1,8 +1,25 @@
 // The public region calls.
+#include "gdi/gdi_internal.h"
+#include "gdi/paint.h"
 #include "gdi/region.h"
 #include "gdi/scan.h"
 
 #include <utility>
+#include <vector>
+
+namespace zt::gdi {
+
+std::vector<RECT> RegionRectangles(HRGN handle) {
+  std::vector<RECT> out;
+  if (RegionObject* r = FindRegion(handle)) {
+    for (const Band& band : r->region.Bands()) {
+      for (const Span& s : band.spans) out.push_back(RECT{s.left, band.top, s.right, band.bottom});
+    }
+  }
+  return out;
+}
+
+}  // namespace zt::gdi
 
 using namespace zt::gdi;
 
@@ -17,7 +34,8 @@ HRGN CreateRectRgnIndirect(LPCRECT rect) {
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return NewRegion(ScanEllipse(left, top, right, bottom).ToRegion());
+  RECT box = ClampRect(RECT{left, top, right, bottom});
+  return NewRegion(ScanEllipse(box.left, box.top, box.right, box.bottom).ToRegion());
 }
 
 HRGN CreateEllipticRgnIndirect(LPCRECT rect) {
@@ -26,7 +44,9 @@ HRGN CreateEllipticRgnIndirect(LPCRECT rect) {
 
 HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
   if (!points || count < 0) return nullptr;
-  return NewRegion(ScanPolygon(points, count, fillMode));
+  std::vector<POINT> clamped(points, points + count);
+  for (POINT& p : clamped) p = ClampPoint(p);
+  return NewRegion(ScanPolygon(clamped.data(), count, fillMode));
 }
 
 void SetRectRgn(HRGN handle, int left, int top, int right, int bottom) {

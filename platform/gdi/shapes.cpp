@@ -17,10 +17,7 @@ int PenWidth(DeviceContext& dc) {
 
 std::vector<POINT> ToDevicePoints(const DeviceContext& dc, const POINT* points, int count) {
   std::vector<POINT> out(points, points + count);
-  for (POINT& p : out) {
-    p.x += dc.originX;
-    p.y += dc.originY;
-  }
+  for (POINT& p : out) p = ClampPoint(POINT{p.x + dc.originX, p.y + dc.originY});
   return out;
 }
 
@@ -89,7 +86,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
 BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   DeviceContext* dc = FindDC(handle);
   if (!dc) return FALSE;
-  RECT box = ToDevice(*dc, Normalized(RECT{left, top, right, bottom}));
+  RECT box = ClampRect(ToDevice(*dc, Normalized(RECT{left, top, right, bottom})));
   // The interior leaves out the right column and bottom row, which the
   // outline (or, with a null pen, nothing) covers.
   Region interior = Region::FromRect(box.left, box.top, box.right - 1, box.bottom - 1);
@@ -110,7 +107,7 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
 BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   DeviceContext* dc = FindDC(handle);
   if (!dc) return FALSE;
-  RECT box = ToDevice(*dc, Normalized(RECT{left, top, right, bottom}));
+  RECT box = ClampRect(ToDevice(*dc, Normalized(RECT{left, top, right, bottom})));
   if (!SelectedPenPixel(*dc)) {
     PaintFigure(*dc, ScanEllipse(box.left, box.top, box.right - 1, box.bottom - 1).ToRegion(),
                 Region());

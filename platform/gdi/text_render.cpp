@@ -129,10 +129,12 @@ void RenderRun(DeviceContext& dc, RealFont& font, int escapement, int x, int y, 
   };
   if (font.underline) line(0, width, font.ascent + font.underlinePosition);
   if (font.strikeOut) line(0, width, font.ascent - font.strikeOutPosition);
-  if (style.underlineFrom >= 0 && style.underlineFrom < style.underlineTo &&
-      style.underlineTo <= length) {
-    line(offsets[static_cast<size_t>(style.underlineFrom)],
-         offsets[static_cast<size_t>(style.underlineTo)], font.ascent + font.underlinePosition);
+  if (style.underlined) {
+    for (int i : *style.underlined) {
+      if (i < 0 || i >= length) continue;
+      line(offsets[static_cast<size_t>(i)], offsets[static_cast<size_t>(i) + 1],
+           font.ascent + font.underlinePosition);
+    }
   }
 }
 

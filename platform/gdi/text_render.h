@@ -1,6 +1,8 @@
 // Laying out and rendering runs of ANSI text with a realised font.
 #pragma once
 
+#include <vector>
+
 #include "gdi/dc.h"
 #include "gdi/font.h"
 
@@ -15,8 +17,7 @@ struct RunStyle {
   const int* advances = nullptr;  // per character, or null for the font's
   bool opaque = false;            // fill the run's cell box with the background colour
   const Region* clip = nullptr;   // device clip to use instead of the DC's
-  int underlineFrom = -1;         // also underline characters [from, to)
-  int underlineTo = -1;
+  const std::vector<int>* underlined = nullptr;  // also underline these characters
 };
 
 // Draws a run whose cell box has its top-left corner at device (x, y)

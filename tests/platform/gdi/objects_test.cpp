@@ -187,6 +187,7 @@ TEST(SurfaceDC, DrawsAtTheOriginWithinTheClip) {
   zt::gdi::RetargetSurfaceDC(dc, &big, 0, 0, nullptr);
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   EXPECT_EQ(bigger[49], 0u);
+  EXPECT_FALSE(DeleteDC(dc));  // the window manager's to release
   zt::gdi::DeleteSurfaceDC(dc);
   EXPECT_EQ(GetObjectType(dc), 0u);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "gdi/gdi_internal.h"
 #include "winapi/gdi.h"
 
 namespace {
@@ -79,6 +81,20 @@ TEST(Region, BoxOffsetSetAndHitTests) {
   EXPECT_EQ(box.left, 1);
   EXPECT_EQ(box.bottom, 3);
   DeleteObject(r);
+}
+
+TEST(Region, RectanglesOfARegionCoverItExactly) {
+  HRGN a = CreateRectRgn(0, 0, 4, 2);
+  HRGN b = CreateRectRgn(2, 1, 6, 3);
+  CombineRgn(a, a, b, RGN_OR);
+  std::vector<RECT> rects = zt::gdi::RegionRectangles(a);
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_EQ(rects[0].right, 4);   // row 0: 0..4
+  EXPECT_EQ(rects[1].right, 6);   // row 1: 0..6
+  EXPECT_EQ(rects[2].left, 2);    // row 2: 2..6
+  EXPECT_TRUE(zt::gdi::RegionRectangles(nullptr).empty());
+  DeleteObject(a);
+  DeleteObject(b);
 }
 
 TEST(Region, EqualRgnComparesPixelsNotHistory) {

@@ -285,3 +285,28 @@ TEST(Rop2, TruthTableOnColourChannels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Limits, HugeFiguresAreClippedNotWalked) {
+  // Far outside the 16-bit coordinate range: drawn as far as they show,
+  // without walking or allocating the whole figure.
+  Canvas c(8, 8);
+  MoveTo(c.dc(), 2, -2000000000);
+  LineTo(c.dc(), 2, 2000000000);
+  EXPECT_EQ(GetPixel(c.dc(), 2, 5), RGB(0, 0, 0));
+  POINT huge[3] = {{-2000000000, -2000000000}, {2000000000, 0}, {0, 2000000000}};
+  SelectObject(c.dc(), GetStockObject(BLACK_BRUSH));
+  Polygon(c.dc(), huge, 3);
+  HRGN region = CreatePolygonRgn(huge, 3, ALTERNATE);
+  EXPECT_TRUE(PtInRegion(region, 4, 4));
+  DeleteObject(region);
+  RECT focus{-1000000, -1000000, 1000000, 1000000};
+  DrawFocusRect(c.dc(), &focus);
+  Canvas source(2, 2);
+  EXPECT_TRUE(StretchBlt(c.dc(), 0, 0, 1000000, 1000000, source.dc(), 0, 0, 2, 2, SRCCOPY));
+  EXPECT_EQ(GetPixel(c.dc(), 7, 7), RGB(255, 255, 255));
+  SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
+}
+
+}  // namespace
