@@ -172,6 +172,12 @@ Styles RCDATA BEGIN (WS_CHILD >> 16), (BS_OWNERDRAW), MB_ICONQUESTION END
   EXPECT_EQ(WordsOf(image, "Styles"), (std::vector<uint16_t>{0x4000, 0x0B, 0x20}));
 }
 
+TEST(ScriptLanguage, ByteOrderMarkAndWindowsLineEndsAreWhiteSpace) {
+  TempDir dir;
+  auto image = CompileToImage("\xEF\xBB\xBFX RCDATA\r\nBEGIN\r\n  1, 2\r\nEND\r\n", dir.path());
+  EXPECT_EQ(WordsOf(image, "X"), (std::vector<uint16_t>{1, 2}));
+}
+
 TEST(ScriptLanguage, ConditionalsChooseWhatIsCompiled) {
   TempDir dir;
   auto image = CompileToImage(R"(#define LEVEL 2

@@ -7,7 +7,9 @@ namespace {
 
 class Lexer {
  public:
-  Lexer(const std::string& source, const std::string& file) : src_(source), file_(file) {}
+  Lexer(const std::string& source, const std::string& file) : src_(source), file_(file) {
+    if (src_.rfind("\xEF\xBB\xBF", 0) == 0) pos_ = 3;  // a UTF-8 byte order mark
+  }
 
   std::vector<Token> Run() {
     std::vector<Token> tokens;
