@@ -250,6 +250,19 @@ TEST_F(X11Backend, TopmostWindowsStayAboveWithoutAWindowManager) {
   EXPECT_EQ(Screenshot(normal, 50, 50), 0x0000FFu);
 }
 
+TEST_F(X11Backend, StacksAWindowDirectlyAboveAnother) {
+  SurfaceId red = Window({0, 0, 100, 100}, "Red");
+  SurfaceId blue = Window({50, 0, 150, 100}, "Blue");
+  SurfaceId green = Window({0, 50, 150, 150}, "Green");
+  Settle();
+  backend_->StackSurface(red, false, false, blue);
+  Paint(red, 100, 100, 0xFF0000, {0, 0, 100, 100});
+  Paint(blue, 100, 100, 0x0000FF, {0, 0, 100, 100});
+  Paint(green, 150, 100, 0x00FF00, {0, 0, 150, 100});
+  EXPECT_EQ(Screenshot(blue, 10, 10), 0xFF0000u);   // red over blue
+  EXPECT_EQ(Screenshot(red, 10, 60), 0x00FF00u);    // green still over red
+}
+
 TEST_F(X11Backend, WaitEndsOnWakeFromAnotherThreadAndOnTimeOut) {
   Window({0, 0, 10, 10}, "Wait");
   Settle();
