@@ -305,8 +305,11 @@ Cursor X11Backend::CursorFor(Shape shape) {
   return cursor;
 }
 
+// Programs set the cursor on every mouse move; only a change goes out.
 void X11Backend::SetCursor(SurfaceId id, Shape shape) {
-  if (!surfaces_.count(id) || !Live()) return;
+  auto it = surfaces_.find(id);
+  if (it == surfaces_.end() || !Live() || it->second.cursor == static_cast<int>(shape)) return;
+  it->second.cursor = static_cast<int>(shape);
   XDefineCursor(d_, id, CursorFor(shape));
   XFlush(d_);
 }

@@ -26,6 +26,7 @@ struct SurfaceState {
   bool topmost = false;
   bool toolWindow = false;
   bool visible = false;
+  int cursor = -1;  // the Shape defined on the window, -1 for none yet
 };
 
 class X11Backend final : public Backend, public EventPump {

@@ -244,9 +244,13 @@ bool X11Backend::Sleep(int64_t deadlineMs, bool wakeable) {
 }
 
 bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
+  // A flood of input (pointer motion) still lets the caller run its
+  // queues and timers between batches.
+  constexpr int kBatch = 64;
   int64_t deadline = timeoutMs < 0 ? -1 : static_cast<int64_t>(NowMs()) + timeoutMs;
   bool delivered = false;
-  for (;;) {
+  for (int handled = 0;; ++handled) {
+    if (delivered && handled >= kBatch) return true;
     while (!deferred_.empty()) {
       XEvent e = deferred_.front();
       deferred_.pop_front();
