@@ -15,6 +15,24 @@ int PenWidth(DeviceContext& dc) {
   return pen ? pen->width : 1;
 }
 
+int PenStyle(DeviceContext& dc) {
+  Pen* pen = dc.CurrentPen();
+  return pen ? pen->style : PS_SOLID;
+}
+
+Stroke PenStroke(DeviceContext& dc, const POINT* points, int count, bool closed) {
+  return StrokePath(points, count, closed, PenWidth(dc), PenStyle(dc));
+}
+
+// The pen's pixels, and the gaps of a dashed pen in the background colour
+// when the background mode is opaque.
+void PaintStroke(DeviceContext& dc, const Stroke& stroke, uint32_t pen) {
+  PaintRegion(dc, stroke.on, pen, dc.state.rop2);
+  if (!stroke.off.Empty() && dc.state.bkMode == OPAQUE) {
+    PaintRegion(dc, stroke.off, DevicePixel(dc, dc.state.bkColor), dc.state.rop2);
+  }
+}
+
 std::vector<POINT> ToDevicePoints(const DeviceContext& dc, const POINT* points, int count) {
   std::vector<POINT> out(points, points + count);
   for (POINT& p : out) p = ClampPoint(POINT{p.x + dc.originX, p.y + dc.originY});
@@ -37,14 +55,18 @@ bool PathVisible(DeviceContext& dc, const POINT* points, int count, int width) {
 
 // Paints the interior (minus the outline, so that XOR modes touch every
 // pixel once) and then the outline.
-void PaintFigure(DeviceContext& dc, const Region& interior, const Region& outline) {
+void PaintFigure(DeviceContext& dc, const Region& interior, const Stroke& outline) {
   auto brush = SelectedBrushPixel(dc);
   auto pen = SelectedPenPixel(dc);
   if (brush) {
-    PaintRegion(dc, pen ? Region::Combine(interior, outline, SetOp::Diff) : interior, *brush,
-                dc.state.rop2);
+    Region inside = interior;
+    if (pen) {
+      inside = Region::Combine(inside, outline.on, SetOp::Diff);
+      if (!outline.off.Empty()) inside = Region::Combine(inside, outline.off, SetOp::Diff);
+    }
+    PaintRegion(dc, inside, *brush, dc.state.rop2);
   }
-  if (pen) PaintRegion(dc, outline, *pen, dc.state.rop2);
+  if (pen) PaintStroke(dc, outline, *pen);
 }
 
 // The pen path of a box figure: inside the box, and wholly inside it for
@@ -69,7 +91,7 @@ BOOL LineTo(HDC handle, int x, int y) {
   if (!pen) return TRUE;
   auto points = ToDevicePoints(*dc, path, 2);
   if (!PathVisible(*dc, points.data(), 2, PenWidth(*dc))) return TRUE;
-  PaintRegion(*dc, StrokePath(points.data(), 2, false, PenWidth(*dc)), *pen, dc->state.rop2);
+  PaintStroke(*dc, PenStroke(*dc, points.data(), 2, false), *pen);
   return TRUE;
 }
 
@@ -79,7 +101,7 @@ BOOL Polyline(HDC handle, const POINT* points, int count) {
   auto pen = SelectedPenPixel(*dc);
   if (!pen) return TRUE;
   auto device = ToDevicePoints(*dc, points, count);
-  PaintRegion(*dc, StrokePath(device.data(), count, false, PenWidth(*dc)), *pen, dc->state.rop2);
+  PaintStroke(*dc, PenStroke(*dc, device.data(), count, false), *pen);
   return TRUE;
 }
 
@@ -90,14 +112,14 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   // The interior leaves out the right column and bottom row, which the
   // outline (or, with a null pen, nothing) covers.
   Region interior = Region::FromRect(box.left, box.top, box.right - 1, box.bottom - 1);
-  Region outline;
+  Stroke outline;
   if (SelectedPenPixel(*dc) && box.right - box.left >= 1 && box.bottom - box.top >= 1) {
     RECT p = PenBox(*dc, box);
     POINT path[4] = {{p.left, p.top}, {p.right - 1, p.top}, {p.right - 1, p.bottom - 1},
                      {p.left, p.bottom - 1}};
-    outline = StrokePath(path, 4, true, PenWidth(*dc));
+    outline = PenStroke(*dc, path, 4, true);
     if (p.right - p.left == 1 || p.bottom - p.top == 1) {
-      outline = Region::FromRect(p.left, p.top, p.right, p.bottom);
+      outline = Stroke{Region::FromRect(p.left, p.top, p.right, p.bottom), Region()};
     }
   }
   PaintFigure(*dc, interior, outline);
@@ -110,7 +132,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   RECT box = ClampRect(ToDevice(*dc, Normalized(RECT{left, top, right, bottom})));
   if (!SelectedPenPixel(*dc)) {
     PaintFigure(*dc, ScanEllipse(box.left, box.top, box.right - 1, box.bottom - 1).ToRegion(),
-                Region());
+                Stroke{});
     return TRUE;
   }
   RECT p = PenBox(*dc, box);
@@ -118,7 +140,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   Region outer = ScanEllipse(p.left, p.top, p.right, p.bottom).ToRegion();
   Region inner =
       ScanEllipse(p.left + w, p.top + w, p.right - w, p.bottom - w).ToRegion();
-  PaintFigure(*dc, inner, Region::Combine(outer, inner, SetOp::Diff));
+  PaintFigure(*dc, inner, Stroke{Region::Combine(outer, inner, SetOp::Diff), Region()});
   return TRUE;
 }
 
@@ -127,8 +149,8 @@ BOOL Polygon(HDC handle, const POINT* points, int count) {
   if (!dc || !points || count < 2) return FALSE;
   auto device = ToDevicePoints(*dc, points, count);
   Region interior = ScanPolygon(device.data(), count, dc->state.polyFillMode);
-  Region outline;
-  if (SelectedPenPixel(*dc)) outline = StrokePath(device.data(), count, true, PenWidth(*dc));
+  Stroke outline;
+  if (SelectedPenPixel(*dc)) outline = PenStroke(*dc, device.data(), count, true);
   PaintFigure(*dc, interior, outline);
   return TRUE;
 }

@@ -4,9 +4,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "winapi/gdi.h"
+
 namespace zt::gdi {
 namespace {
 
+// Adds one pixel (or a round dot for wide pens) to `rows`.
 void AddPixel(Rows& rows, int x, int y, int width) {
   if (width <= 1) {
     // Consecutive pixels of a row grow one run instead of adding spans.
@@ -20,7 +23,6 @@ void AddPixel(Rows& rows, int x, int y, int width) {
     }
     return;
   }
-  // A round dot of diameter `width` centred on the pixel.
   double r = width / 2.0;
   int reach = width / 2;
   for (int dy = -reach; dy <= reach; ++dy) {
@@ -33,7 +35,46 @@ void AddPixel(Rows& rows, int x, int y, int width) {
   }
 }
 
-}  // namespace
+// The on and off runs of the dashed styles, in pixels; it carries on from
+// segment to segment of one path.
+class Dashes {
+ public:
+  explicit Dashes(int style) {
+    static constexpr int kDash[] = {18, 6}, kDot[] = {3, 3}, kDashDot[] = {9, 6, 3, 6},
+                         kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+      case PS_DASH: Use(kDash); break;
+      case PS_DOT: Use(kDot); break;
+      case PS_DASHDOT: Use(kDashDot); break;
+      case PS_DASHDOTDOT: Use(kDashDotDot); break;
+      default: break;
+    }
+  }
+  bool Dashed() const { return count_ > 0; }
+  // Whether the next pixel is drawn.
+  bool Next() {
+    if (!Dashed()) return true;
+    bool on = index_ % 2 == 0;
+    if (++used_ == runs_[index_]) {
+      used_ = 0;
+      index_ = (index_ + 1) % count_;
+    }
+    return on;
+  }
+
+ private:
+  template <size_t N>
+  void Use(const int (&runs)[N]) {
+    runs_ = runs;
+    count_ = static_cast<int>(N);
+  }
+  const int* runs_ = nullptr;
+  int count_ = 0, index_ = 0, used_ = 0;
+};
+
+struct Pixels {
+  Rows on, off;
+};
 
 Rows EmptyRows(int top, int bottom) {
   Rows rows;
@@ -42,14 +83,15 @@ Rows EmptyRows(int top, int bottom) {
   return rows;
 }
 
-void AddLine(Rows& rows, POINT from, POINT to, int width) {
-  if (width <= 1 && from.y == to.y) {
-    // A thin horizontal line is one run, end point left out.
+void AddLine(Pixels& out, POINT from, POINT to, int width, Dashes& dashes) {
+  if (width <= 1 && from.y == to.y && !dashes.Dashed()) {
+    // A thin solid horizontal line is one run, end point left out.
     int left = from.x < to.x ? from.x : to.x + 1;
     int right = from.x < to.x ? to.x : from.x + 1;
-    if (left < right) rows.spans[static_cast<size_t>(from.y - rows.top)].push_back({left, right});
+    if (left < right) out.on.spans[static_cast<size_t>(from.y - out.on.top)].push_back({left, right});
     return;
   }
+  auto plot = [&](int x, int y) { AddPixel(dashes.Next() ? out.on : out.off, x, y, width); };
   // Bresenham's walk along the major axis; the last point is not drawn.
   int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
   int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
@@ -58,7 +100,7 @@ void AddLine(Rows& rows, POINT from, POINT to, int width) {
   if (dx >= dy) {
     int error = 2 * dy - dx;
     for (int i = 0; i < steps; ++i) {
-      AddPixel(rows, x, y, width);
+      plot(x, y);
       if (error > 0 || (error == 0 && sx < 0)) {
         y += sy;
         error -= 2 * dx;
@@ -69,7 +111,7 @@ void AddLine(Rows& rows, POINT from, POINT to, int width) {
   } else {
     int error = 2 * dx - dy;
     for (int i = 0; i < steps; ++i) {
-      AddPixel(rows, x, y, width);
+      plot(x, y);
       if (error > 0 || (error == 0 && sy < 0)) {
         x += sx;
         error -= 2 * dy;
@@ -78,21 +120,27 @@ void AddLine(Rows& rows, POINT from, POINT to, int width) {
       y += sy;
     }
   }
-  if (width > 1) AddPixel(rows, to.x, to.y, width);
+  if (width > 1) AddPixel(out.on, to.x, to.y, width);
 }
 
-Region StrokePath(const POINT* points, int count, bool closed, int width) {
-  if (!points || count < 2) return Region();
+}  // namespace
+
+Stroke StrokePath(const POINT* points, int count, bool closed, int width, int style) {
+  if (!points || count < 2) return Stroke{};
   int top = INT_MAX, bottom = INT_MIN;
   for (int i = 0; i < count; ++i) {
     top = std::min(top, points[i].y);
     bottom = std::max(bottom, points[i].y);
   }
   int reach = width > 1 ? width / 2 : 0;
-  Rows rows = EmptyRows(top - reach, bottom + reach);
-  for (int i = 0; i + 1 < count; ++i) AddLine(rows, points[i], points[i + 1], width);
-  if (closed) AddLine(rows, points[count - 1], points[0], width);
-  return rows.ToRegion();
+  Dashes dashes(width > 1 ? PS_SOLID : style);
+  Pixels pixels{EmptyRows(top - reach, bottom + reach), Rows{}};
+  if (dashes.Dashed()) pixels.off = EmptyRows(top, bottom);
+  for (int i = 0; i + 1 < count; ++i) AddLine(pixels, points[i], points[i + 1], width, dashes);
+  if (closed) AddLine(pixels, points[count - 1], points[0], width, dashes);
+  Stroke stroke{pixels.on.ToRegion(), Region()};
+  if (dashes.Dashed()) stroke.off = pixels.off.ToRegion();
+  return stroke;
 }
 
 }  // namespace zt::gdi

@@ -5,13 +5,17 @@
 
 namespace zt::gdi {
 
-// The pixels of a line from `from` to `to` (end point left out for thin
-// pens; wide pens put a round dot of their width on every point, both ends
-// included). Adds them to `rows` (which must span the line's rows).
-void AddLine(Rows& rows, POINT from, POINT to, int width);
-// Rows covering y from `top` to `bottom` inclusive, empty.
-Rows EmptyRows(int top, int bottom);
-// The pixels of a closed or open path stroked with a pen of `width`.
-Region StrokePath(const POINT* points, int count, bool closed, int width);
+// The pixels a pen puts down along a path: `on` in the pen colour, `off`
+// the gaps of a dashed pen (which an opaque background fills).
+struct Stroke {
+  Region on;
+  Region off;
+};
+
+// A path from point to point (closed: back to the first), for a pen of
+// `width` and `style`. Thin pens leave out the end point of an open path
+// and may be dashed; wide pens are solid and put a round dot of their
+// width on every point, both ends included.
+Stroke StrokePath(const POINT* points, int count, bool closed, int width, int style);
 
 }  // namespace zt::gdi

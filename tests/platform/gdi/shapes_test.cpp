@@ -310,3 +310,24 @@ TEST(Limits, HugeFiguresAreClippedNotWalked) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lines, DottedPenLeavesGapsInTheBackgroundColour) {
+  Canvas c(12, 2, RGB(0, 255, 0));
+  HPEN dots = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+  SelectObject(c.dc(), dots);
+  SetBkColor(c.dc(), RGB(255, 255, 255));
+  MoveTo(c.dc(), 0, 0);
+  LineTo(c.dc(), 12, 0);
+  SetBkMode(c.dc(), TRANSPARENT);
+  MoveTo(c.dc(), 0, 1);
+  LineTo(c.dc(), 12, 1);
+  std::map<COLORREF, char> legend{
+      {RGB(0, 0, 0), '#'}, {RGB(255, 255, 255), '.'}, {RGB(0, 255, 0), 'g'}};
+  EXPECT_EQ(c.Picture(legend), Rows({"###...###...", "###ggg###ggg"}));
+  SelectObject(c.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(dots);
+}
+
+}  // namespace
