@@ -1,0 +1,138 @@
+// The scheduler's pass, the flash timer and the playing of sounds.
+#include "ruler/scheduler.h"
+
+#include "data/daynumber.h"
+#include "data/reminders.h"
+#include "data/seams.h"
+#include "data/settings.h"
+#include "ruler/geometry.h"
+#include "ruler/state.h"
+
+int editingIndex = -1;
+HWND editorOpen = nullptr;
+BOOL alertPopupOpen = FALSE;
+int repeatAlarmArmed = 0;
+HWND popupFocusWindow = nullptr;
+
+SchedulerSeams schedulerSeams;
+
+namespace {
+
+constexpr UINT kFlashMs = 500;
+constexpr int kDueMinutes = 5;  // a reminder stays due for five minutes
+constexpr int kSkip = 2;
+
+// The alarm of a reminder that has gone off, and its popup unless the
+// editor is open. FALSE when Skip (or Escape) ended the popup.
+BOOL SoundAndShow(int i, int mode, BOOL due, BOOL notify) {
+  repeatAlarmArmed = 0;
+  if (!due && !notify) return TRUE;
+  if (reminderTable[i].flags & SoundAlarm) {
+    PlaySlotSound(soundFiles[AlarmSound], SND_ASYNC);
+    repeatAlarmArmed = RepeatAlarm;
+  }
+  if (editorOpen) return TRUE;
+  alertPopupOpen = TRUE;
+  popupFocusWindow = GetFocus();
+  const int result = SeamAlertPopup(rulerWindow, MAKELPARAM(mode, i));
+  alertPopupOpen = FALSE;
+  return result != kSkip;
+}
+
+// A reminder that went off moves on to its next date, or goes.
+void MoveOnOrDelete(int i, WORD today) {
+  const WORD oldDate = reminderTable[i].date;
+  if (reminderTable[i].frequency != Once) {
+    AdvanceReminder(i);
+    const WORD newDate = reminderTable[i].date;
+    SeamRefreshCalendarDay(newDate);
+    SaveReminders(FALSE);
+    if (oldDate == today || newDate == today) InvalidateRect(rulerWindow, nullptr, TRUE);
+  } else {
+    DeleteReminder(i, TRUE);
+  }
+  SeamRefreshCalendarDay(oldDate);
+}
+
+void StartFlashing(ReminderRecord& r) {
+  r.flags |= Flashing;
+  if (!flashTimerRunning && rulerWindow)
+    flashTimerRunning = SetTimer(rulerWindow, FlashTimer, kFlashMs, nullptr) != 0;
+}
+
+void EarlyWarning(ReminderRecord& r) {
+  if (r.flags & SoundEarlyWarning) PlaySlotSound(soundFiles[EarlyWarningSound], SND_ASYNC);
+  if (r.flags & FlashEarlyWarning) StartFlashing(r);
+  r.flags |= EarlyWarningGiven;
+}
+
+}  // namespace
+
+int SeamAlertPopup(HWND owner, LPARAM param) {
+  return schedulerSeams.alertPopup ? schedulerSeams.alertPopup(owner, param) : 1;
+}
+
+HWND SeamCreateDragPopup(HWND owner, LPARAM param) {
+  return schedulerSeams.createDragPopup ? schedulerSeams.createDragPopup(owner, param) : nullptr;
+}
+
+BOOL SeamPlaySound(LPCSTR name, UINT flags) {
+  return schedulerSeams.playSound ? schedulerSeams.playSound(name, flags)
+                                  : sndPlaySound(name, flags);
+}
+
+int PlaySlotSound(LPCSTR fileName, UINT flags) {
+  if (waveDevicePresent && fileName && *fileName) return SeamPlaySound(fileName, flags);
+  MessageBeep(0);
+  return 1;
+}
+
+void SchedulerPass() {
+  if (dragPopup) return;
+  const WORD today = TodayDayNumber();
+  const WORD now = NowMinuteOfDay();
+  BOOL notify = MissedReminderNotify;
+  int i = 0;
+  while (i < reminderCount) {
+    ReminderRecord& r = reminderTable[i];
+    const BYTE flags = r.flags;
+    const WORD date = r.date, time = r.time;
+    const bool missed = date < today || (date == today && time + kDueMinutes < now);
+    const bool due = date == today && time <= now && !missed;
+    if (i != editingIndex && !(flags & AlarmGiven)) {
+      if (!alertPopupOpen && (due || missed)) {
+        const int mode = due ? PopupDue : r.frequency != Once ? PopupMissedRepeating
+                                                              : PopupMissedOnce;
+        if (!editorOpen) r.flags |= AlarmGiven;
+        if (!SoundAndShow(i, mode, due, notify)) notify = FALSE;
+        if (editorOpen || i >= reminderCount) {
+          // Left as it is until the editor has closed.
+          ++i;
+          continue;
+        }
+        MoveOnOrDelete(i, today);
+        continue;  // the same slot again: the moved-on record, or the next one
+      }
+      if (!(flags & EarlyWarningGiven) &&
+          (missed || (date == today && now + EarlyWarning >= time)))
+        EarlyWarning(r);
+    }
+    notify = MissedReminderNotify;
+    ++i;
+  }
+}
+
+void FlashTick(HWND hwnd) {
+  if (!todayShown) return;
+  blinkPhaseOn = !blinkPhaseOn;
+  int flashing = 0;
+  for (int i = 0; i < reminderCount; ++i) {
+    if (reminderTable[i].date == 0 || !(reminderTable[i].flags & Flashing)) continue;
+    InvalidateSymbol(i);
+    ++flashing;
+  }
+  if (flashing) return;
+  blinkPhaseOn = TRUE;
+  KillTimer(hwnd, FlashTimer);
+  flashTimerRunning = FALSE;
+}
