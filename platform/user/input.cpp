@@ -323,7 +323,11 @@ BOOL TranslateMessage(const MSG* msg) {
   return TRUE;
 }
 
-short GetKeyState(int vk) { return static_cast<short>(S().keys[vk & 0xFF] & 0x80 ? 0x8000 | (S().keys[vk & 0xFF] & 1) : (S().keys[vk & 0xFF] & 1)); }
+short GetKeyState(int vk) {
+  uint8_t state = S().keys[static_cast<size_t>(vk & 0xFF)];
+  int value = ((state & 0x80) ? 0xFF80 : 0) | (state & 0x01);
+  return static_cast<short>(value);
+}
 
 short GetAsyncKeyState(int vk) {
   return static_cast<short>((S().asyncKeys[vk & 0xFF] & 0x80) ? 0x8000 : 0);

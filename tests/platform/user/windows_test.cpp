@@ -216,5 +216,21 @@ TEST_F(WindowsTest, MaximizeUsesTheScreenAndRestoreComesBack) {
   EXPECT_EQ(r.right, 210);
 }
 
+TEST_F(WindowsTest, ChangingSystemColoursTellsEveryTopLevelWindow) {
+  HWND a = Popup(0, 0, 10, 10);
+  HWND b = Popup(20, 0, 10, 10, WS_POPUP);
+  Child(a, 0, 0, 5, 5);
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
+  EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), RGB(0, 0, 128));
+  Record({WM_SYSCOLORCHANGE});
+  int index = COLOR_BTNFACE;
+  COLORREF colour = RGB(10, 20, 30);
+  SetSysColors(1, &index, &colour);
+  EXPECT_EQ(GetSysColor(COLOR_BTNFACE), colour);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(Count(WM_SYSCOLORCHANGE, a), 1);
+  EXPECT_EQ(Count(WM_SYSCOLORCHANGE, b), 1);
+}
+
 }  // namespace
 }  // namespace zt::test
