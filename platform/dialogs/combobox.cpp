@@ -118,10 +118,10 @@ void DropDown(HWND hwnd, Combo& c, bool track) {
   SetWindowPos(c.list, HWND_TOPMOST, r.left, top, r.right - r.left, height, SWP_NOACTIVATE);
   ShowWindow(c.list, SW_SHOWNA);
   ToList(c, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, c.selectionAtDrop)), 0);
-  if (track) {
-    SendMessage(c.list, kListTrack, 1, 0);
-    SetCapture(c.list);
-  }
+  // The open list picks with the pointer; opened by the mouse it also
+  // holds the capture, so that a press elsewhere closes it.
+  SendMessage(c.list, kListTrack, 1, 0);
+  if (track) SetCapture(c.list);
 }
 
 void ChangeSelection(HWND hwnd, Combo& c, int index) {
@@ -229,6 +229,7 @@ void Create(HWND hwnd, Combo& c) {
   if (IsSimple(hwnd)) {
     c.list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | listStyle, 0, 0, 0, 0, hwnd,
                           HandleFromValue<HMENU>(kListId), instance, nullptr);
+    if (c.list) SendMessage(c.list, kListSetNotify, reinterpret_cast<WPARAM>(hwnd), 0);
   } else {
     HWND top = hwnd;
     while (StyleOf(top) & WS_CHILD) top = GetParent(top);

@@ -419,7 +419,12 @@ LRESULT Mouse(HWND hwnd, List& l, UINT message, LPARAM lParam) {
   }
   switch (message) {
     case WM_LBUTTONDOWN:
-      if (!l.notify && GetFocus() != hwnd) SetFocus(hwnd);
+      // The list of a combo box leaves the focus with its combo box.
+      if (l.notify) {
+        if (GetFocus() != l.notify && !IsChild(l.notify, GetFocus())) SetFocus(l.notify);
+      } else if (GetFocus() != hwnd) {
+        SetFocus(hwnd);
+      }
       if (!IsWindow(hwnd)) return 0;
       SetCapture(hwnd);
       if (Count(l)) Select(hwnd, l, ItemAt(hwnd, l, pt), true);
