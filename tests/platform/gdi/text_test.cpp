@@ -128,6 +128,28 @@ TEST(Text, FacesMatchMetricCompatibleFonts) {
   DeleteObject(arial);
 }
 
+TEST(Text, EscapementTurnsAndWidthNarrows) {
+  auto ink = [](HFONT font, int x, int y) {
+    Canvas c(120, 120);
+    SelectObject(c.dc(), font);
+    SetBkMode(c.dc(), TRANSPARENT);
+    TextOut(c.dc(), x, y, "Reminder", 8);
+    Ink box = InkBox(c, 120, 120);
+    SelectObject(c.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return box;
+  };
+  Ink flat = ink(CreateFont(-14, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"), 5, 5);
+  // 90 degrees: the text runs upwards from the reference point.
+  Ink up = ink(CreateFont(-14, 0, 900, 900, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"), 5, 110);
+  EXPECT_GT(flat.right - flat.left, flat.bottom - flat.top);
+  EXPECT_GT(up.bottom - up.top, up.right - up.left);
+  EXPECT_NEAR(up.bottom - up.top, flat.right - flat.left, 2);
+  EXPECT_LE(up.bottom, 110);
+  Ink narrow = ink(CreateFont(-14, 3, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"), 5, 5);
+  EXPECT_LT(narrow.right - narrow.left, flat.right - flat.left);
+}
+
 TEST(Text, AlignmentMovesTheReferencePoint) {
   Canvas c(100, 40);
   SetBkMode(c.dc(), TRANSPARENT);
