@@ -151,7 +151,6 @@ TEST_F(ProgramTest, TheStripIsPaintedOnTopAndCanBeCaptured) {
   SetTimer(p.main, 1, 5000, nullptr);
   PostMessage(p.main, WM_TIMER, 1, 0);
   headless::RunFor(10000);
-  g_program = nullptr;
   EXPECT_EQ(p.ticks, 3);
   EXPECT_EQ(Screen().ScreenPixel(5 + 25, kScreenH - 10), 0x000000FFu);   // elapsed bar
   EXPECT_EQ(Screen().ScreenPixel(5 + 100, kScreenH - 10), 0x00FFFFFFu);  // class brush
@@ -170,6 +169,8 @@ TEST_F(ProgramTest, TheStripIsPaintedOnTopAndCanBeCaptured) {
   in.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
   std::filesystem::remove_all(dir);
+  DestroyWindow(p.main);
+  g_program = nullptr;
 }
 
 }  // namespace
