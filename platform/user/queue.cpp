@@ -173,6 +173,8 @@ bool QuitPending(int* exitCode) {
 using namespace zt::user;
 
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
+  // Waiting for a window that does not exist would never end.
+  if (hwnd && !Find(hwnd)) return -1;
   for (;;) {
     if (FetchMessage(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
     WaitForWork();

@@ -466,7 +466,8 @@ HWND GetCapture(void);
 
 // A message for `hwnd` (or its children; null: any) within the range
 // (0, 0: any). Order: posted messages, input, WM_QUIT, WM_PAINT, WM_TIMER.
-// GetMessage sleeps until there is one; it returns FALSE for WM_QUIT.
+// GetMessage sleeps until there is one; it returns FALSE for WM_QUIT and
+// -1 when `hwnd` is not a window.
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);

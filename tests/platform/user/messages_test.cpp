@@ -150,6 +150,8 @@ TEST_F(MessagesTest, InvalidWindowsAndForgedTimerProceduresAreRefused) {
   EXPECT_FALSE(PostMessage(bogus, WM_USER, 0, 0));
   EXPECT_EQ(SendMessage(bogus, WM_USER, 0, 0), 0);
   EXPECT_FALSE(IsWindow(bogus));
+  MSG msg;
+  EXPECT_EQ(GetMessage(&msg, bogus, 0, 0), -1);
   static bool called = false;
   TIMERPROC proc = [](HWND, UINT, UINT, DWORD) { called = true; };
   MSG forged{w, WM_TIMER, 1, reinterpret_cast<LPARAM>(proc), 0, {}};
