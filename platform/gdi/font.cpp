@@ -228,7 +228,11 @@ RealFont& Realize(FontObject& font) {
   static std::map<std::string, std::shared_ptr<RealFont>> realised;
   LOGFONT key = font.logFont;
   key.lfCharSet = key.lfOutPrecision = key.lfClipPrecision = key.lfQuality = 0;
-  for (char& c : key.lfFaceName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool ended = false;  // bytes after the name's end do not count
+  for (char& c : key.lfFaceName) {
+    ended = ended || c == '\0';
+    c = ended ? '\0' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
   std::string bytes(reinterpret_cast<const char*>(&key), sizeof key);
   auto it = realised.find(bytes);
   if (it == realised.end()) {

@@ -14,9 +14,11 @@ struct Table {
   std::deque<size_t> freeSlots;
 };
 
+// Never destroyed: objects left at exit would otherwise reach back into
+// the table while it is being torn down.
 Table& TheTable() {
-  static Table table;
-  return table;
+  static Table* table = new Table;
+  return *table;
 }
 
 std::unique_ptr<Object>* Slot(uintptr_t handle) {

@@ -376,6 +376,14 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, LPCRECT rect, LPCSTR text, U
 // The text's width and height packed as MAKELONG(width, height).
 DWORD GetTextExtent(HDC dc, LPCSTR text, int length);
 BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int length, LPSIZE size);
+// Advance widths of the characters first..last into widths[0 .. last-first].
+BOOL GetCharWidth(HDC dc, UINT first, UINT last, LPINT widths);
+// Text with tabs expanded to the given stops (pixels from `tabOrigin`; no
+// stops: every 8 average character widths; one stop: every that many
+// pixels). Both return MAKELONG(width, height).
+LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int length, int tabCount,
+                   const int* tabStops, int tabOrigin);
+DWORD GetTabbedTextExtent(HDC dc, LPCSTR text, int length, int tabCount, const int* tabStops);
 
 #define DT_TOP 0x0000
 #define DT_LEFT 0x0000

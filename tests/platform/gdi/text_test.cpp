@@ -203,6 +203,26 @@ TEST(Text, MonochromeTargetsGetSolidText) {
   EXPECT_NE(picture.find('#'), std::string::npos);
 }
 
+TEST(Text, CharWidthsAndTabStops) {
+  Canvas c(200, 20);
+  int widths[3];
+  ASSERT_TRUE(GetCharWidth(c.dc(), 'a', 'c', widths));
+  SIZE abc;
+  GetTextExtentPoint(c.dc(), "abc", 3, &abc);
+  EXPECT_EQ(widths[0] + widths[1] + widths[2], abc.cx);
+  const int stops[2] = {40, 90};
+  EXPECT_EQ(LOWORD(GetTabbedTextExtent(c.dc(), "a\tb", 3, 2, stops)), 40 + widths[1]);
+  EXPECT_EQ(LOWORD(GetTabbedTextExtent(c.dc(), "a\t\tc", 4, 2, stops)), 90 + widths[2]);
+  const int every = 25;
+  EXPECT_EQ(LOWORD(GetTabbedTextExtent(c.dc(), "a\tb", 3, 1, &every)), 25 + widths[1]);
+  // Drawn: the piece after the tab starts at its stop.
+  SetBkMode(c.dc(), TRANSPARENT);
+  TabbedTextOut(c.dc(), 10, 2, "\tW", 2, 2, stops, 10);
+  Ink ink = InkBox(c, 200, 20);
+  EXPECT_GE(ink.left, 50);
+  EXPECT_LE(ink.left, 52);
+}
+
 TEST(DrawText, CalcRectMeasuresLinesAndWordBreaks) {
   Canvas c(4, 4);
   TEXTMETRIC tm;
