@@ -87,6 +87,12 @@ class Station {
   virtual int Broadcast(const StationMessage& message) = 0;
 
   virtual void SetHandler(StationHandler* handler) = 0;
+
+  // Claims the display-wide instance of a program (its module name, e.g.
+  // "ZENTRAVE.EXE", compared without regard to case) for this process.
+  // False when another live process on the display holds it: that one is
+  // the previous instance. The claim ends with the process.
+  virtual bool ClaimInstance(const std::string& programName) = 0;
 };
 
 // The station of this process, or null when there is none (no display).

@@ -2,8 +2,11 @@
 // the chosen backend and hands over to the program's WinMain with the
 // interface's arguments.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "backend/station.h"
 #include "winapi.h"
 #include "winmain/backend_choice.h"
 
@@ -19,6 +22,32 @@ std::string JoinArguments(int argc, char** argv) {
     line += argv[i];
   }
   return line;
+}
+
+// The show command a starting program passes down (WinExec sets it);
+// SW_SHOWNORMAL otherwise.
+int ShowCommand() {
+  const char* show = std::getenv("ZT_CMD_SHOW");
+  if (!show || !*show) return SW_SHOWNORMAL;
+  char* end = nullptr;
+  long value = std::strtol(show, &end, 10);
+  return (*end == 0 && value >= 0 && value <= 10) ? static_cast<int>(value) : SW_SHOWNORMAL;
+}
+
+// The program's module name, e.g. "ZENTRAVE.EXE", from its DOS path.
+std::string ModuleName() {
+  char path[256] = "";
+  GetModuleFileName(nullptr, path, sizeof path);
+  const char* name = std::strrchr(path, '\\');
+  return name ? name + 1 : path;
+}
+
+// A non-null previous instance when another copy of this program runs on
+// the same display; the claim of this copy lasts until it exits.
+HINSTANCE PreviousInstance() {
+  zt::Station* station = zt::CurrentStation();
+  if (!station || station->ClaimInstance(ModuleName())) return nullptr;
+  return HandleFromValue<HINSTANCE>(2);
 }
 
 void ConnectSound() {
@@ -41,7 +70,7 @@ int main(int argc, char** argv) {
 
   std::string commandLine = JoinArguments(argc, argv);
   HINSTANCE instance = HandleFromValue<HINSTANCE>(1);
-  int result = WinMain(instance, nullptr, commandLine.data(), SW_SHOWNORMAL);
+  int result = WinMain(instance, PreviousInstance(), commandLine.data(), ShowCommand());
 
   zt::user::SetMessageBeepHandler(nullptr);
   zt::mm::SetDefaultBeep({});

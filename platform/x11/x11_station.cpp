@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 
 #include "x11/x11_text.h"
@@ -239,6 +240,28 @@ SurfaceId X11Station::FocusedSurface() {
     w = parent;
   }
   return 0;
+}
+
+}  // namespace zt::x11
+
+namespace zt::x11 {
+
+// A program instance is the ownership of a selection named after the
+// program. The server drops the ownership when the owner's connection
+// closes, so a crashed instance never blocks the next start.
+bool X11Station::ClaimInstance(const std::string& programName) {
+  if (conn_.lost()) return true;
+  std::string name = "_ZT_INSTANCE_";
+  for (char c : programName) name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Display* d = conn_.display();
+  Atom selection = XInternAtom(d, name.c_str(), False);
+  XGrabServer(d);
+  Window owner = XGetSelectionOwner(d, selection);
+  bool claimed = owner == None || owner == window_;
+  if (claimed) XSetSelectionOwner(d, selection, window_, CurrentTime);
+  XUngrabServer(d);
+  XSync(d, False);
+  return claimed;
 }
 
 }  // namespace zt::x11

@@ -48,6 +48,7 @@ class X11Station final : public Station {
   int64_t Send(const StationMessage& message, int timeoutMs, bool* answered) override;
   int Broadcast(const StationMessage& message) override;
   void SetHandler(StationHandler* handler) override { handler_ = handler; }
+  bool ClaimInstance(const std::string& programName) override;
 
  private:
   bool Append(Window target, const StationRecord& record);

@@ -137,6 +137,10 @@ int main(int argc, char** argv) {
     Say("number " + std::to_string(station.RegisterName(argv[2])));
     return 0;
   }
+  if (mode == "claim" && argc == 3) {
+    Say(std::string("claimed ") + (station.ClaimInstance(argv[2]) ? "1" : "0"));
+    return 0;
+  }
   if (mode == "clipset" && argc == 3) return ClipboardSet(*backend, argv[2]);
   if (mode == "clipget") {
     std::string text;

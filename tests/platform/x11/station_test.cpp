@@ -52,6 +52,16 @@ class StationTest : public X11Fixture {
   std::unique_ptr<Child> peer_;
 };
 
+TEST_F(StationTest, OneInstanceOfAProgramPerDisplay) {
+  const std::string peer = BinaryDir() + "/station_peer";
+  EXPECT_TRUE(station_->ClaimInstance("ZENTRAVE.EXE"));
+  EXPECT_TRUE(station_->ClaimInstance("ZENTRAVE.EXE")) << "a claim held by this process";
+  EXPECT_EQ(RunOutput({peer, "claim", "zentrave.exe"}), "claimed 0\n") << "names ignore case";
+  EXPECT_EQ(RunOutput({peer, "claim", "INSTALL.EXE"}), "claimed 1\n");
+  // The peer's claim ended with its connection.
+  EXPECT_TRUE(station_->ClaimInstance("INSTALL.EXE"));
+}
+
 TEST_F(StationTest, NamesHaveOneNumberInEveryProgram) {
   uint32_t number = station_->RegisterName("QEV_INSTALL_0");
   EXPECT_GE(number, kFirstStationName);
