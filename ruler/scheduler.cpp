@@ -60,7 +60,7 @@ void StartFlashing(ReminderRecord& r) {
     flashTimerRunning = SetTimer(rulerWindow, FlashTimer, kFlashMs, nullptr) != 0;
 }
 
-void EarlyWarning(ReminderRecord& r) {
+void GiveEarlyWarning(ReminderRecord& r) {
   if (r.flags & SoundEarlyWarning) PlaySlotSound(soundFiles[EarlyWarningSound], SND_ASYNC);
   if (r.flags & FlashEarlyWarning) StartFlashing(r);
   r.flags |= EarlyWarningGiven;
@@ -115,7 +115,7 @@ void SchedulerPass() {
       }
       if (!(flags & EarlyWarningGiven) &&
           (missed || (date == today && now + EarlyWarning >= time)))
-        EarlyWarning(r);
+        GiveEarlyWarning(r);
     }
     notify = MissedReminderNotify;
     ++i;

@@ -1,4 +1,5 @@
 // The program entry the platform's main() calls.
+#include "ruler/resource_glue.h"
 #include "ruler/seams.h"
 #include "ruler/startup.h"
 
@@ -7,6 +8,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showC
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
   (void)commandLine;
   (void)showCommand;
+  ConnectProgramResources();
   WireProgramSeams();
   if (!StartProgram(instance, previous)) return 0;
   const int exitCode = RunMessageLoop();
