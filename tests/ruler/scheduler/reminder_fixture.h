@@ -35,7 +35,6 @@ class ReminderTest : public RulerTest {
   // Routes the ruler window's timer 3 to FlashTick, counting the ticks, as
   // the ruler window procedure does once it hands timer 3 on.
   static void RouteFlashTimer();
-  static int flashTicks;
   // Starts the program with these settings lines; wave device present.
   void StartWith(const std::string& settings);
   // The wall clock set to today (plus `dayOffset`) at h:m:s; the
@@ -51,8 +50,11 @@ class ReminderTest : public RulerTest {
   // The reminder file as written: the dates of its records.
   std::vector<WORD> DatesInFile() const;
 
+ public:
+  // What the stand-ins saw and will answer.
   static std::vector<PlayedSound> sounds;
   static std::vector<ShownAlert> alerts;
   static std::deque<int> alertAnswers;
   static std::function<void()> duringAlert;
+  static int flashTicks;
 };
