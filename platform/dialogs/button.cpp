@@ -246,6 +246,10 @@ LRESULT Handle(HWND hwnd, Button& b, UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_GETDLGCODE:
       return DlgCode(hwnd);
+    case WM_NCHITTEST:
+      // A group box lies over its controls; the mouse goes through it.
+      if (Kind(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);

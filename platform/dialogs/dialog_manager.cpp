@@ -67,6 +67,11 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const rsrc::DialogTemplate& t,
     LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
     if ((code & DLGC_DEFPUSHBUTTON) && state.defId == 0) state.defId = item.id;
   }
+  // A group box lies over the controls it frames: group boxes go to the
+  // bottom so that the mouse finds those controls.
+  for (size_t i = 0; i < t.items.size(); ++i)
+    if (lstrcmpi(t.items[i].className.c_str(), "BUTTON") == 0 && (t.items[i].style & 0x0F) == BS_GROUPBOX)
+      SetWindowPos(state.items[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
 }
 

@@ -52,11 +52,12 @@ std::vector<HWND> DialogChildren(HWND dialog) {
       if (IsWindow(item) && GetParent(item) == dialog) out.push_back(item);
   }
   // Children made later by the program come after the template's, in
-  // the order they were made (the bottom of the z-order is the oldest).
+  // the order they were made (new children go to the bottom of the
+  // z-order, so it runs from the oldest).
   std::vector<HWND> others;
   for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
     if (std::find(out.begin(), out.end(), c) == out.end()) others.push_back(c);
-  out.insert(out.end(), others.rbegin(), others.rend());
+  out.insert(out.end(), others.begin(), others.end());
   return out;
 }
 

@@ -1,1 +1,94 @@
+// The look: plain dialogs are white, the 3-D controls library makes new
+// dialogs grey and follows colour changes; the default button's frame.
 #include "dialog_fixture.h"
+#include "winapi/ctl3d.h"
+
+namespace zt::test {
+namespace {
+
+uint32_t Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+class LookTest : public DialogTest {
+ protected:
+  void TearDown() override {
+    Ctl3dUnregister(nullptr);
+    DialogTest::TearDown();
+  }
+  HWND Open() {
+    TemplateBuilder t(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 10, 10, 160, 80, "Look");
+    t.Control("STATIC", "Label", -1, SS_LEFT, 4, 4, 60, 10)
+        .Control("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 4, 60, 40, 14)
+        .Control("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 60, 60, 40, 14)
+        .Control("EDIT", "", 10, WS_BORDER | WS_TABSTOP, 4, 30, 60, 12);
+    HWND d = Modeless(t);
+    UpdateWindow(d);
+    return d;
+  }
+  uint32_t BackgroundOf(HWND dialog) {
+    POINT p{300, 5};  // client coordinates well away from the controls
+    RECT r;
+    GetClientRect(dialog, &r);
+    p.x = r.right - 4;
+    ClientToScreen(dialog, &p);
+    return Screen().ScreenPixel(p.x, p.y);
+  }
+  uint32_t PixelIn(HWND control, int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(control, &p);
+    return Screen().ScreenPixel(p.x, p.y);
+  }
+};
+
+TEST_F(LookTest, PlainDialogsAreWhiteAndThreeDDialogsAreButtonFace) {
+  HWND plain = Open();
+  EXPECT_EQ(BackgroundOf(plain), Rgb(GetSysColor(COLOR_WINDOW)));
+  DestroyWindow(plain);
+
+  EXPECT_FALSE(Ctl3dAutoSubclass(nullptr));  // not registered yet
+  EXPECT_TRUE(Ctl3dRegister(nullptr));
+  EXPECT_FALSE(Ctl3dRegister(nullptr));
+  EXPECT_TRUE(Ctl3dAutoSubclass(nullptr));
+  HWND grey = Open();
+  EXPECT_EQ(BackgroundOf(grey), Rgb(GetSysColor(COLOR_BTNFACE)));
+  HWND label = GetWindow(grey, GW_CHILD);
+  EXPECT_EQ(PixelIn(label, 58, 1), Rgb(GetSysColor(COLOR_BTNFACE)));
+  // A sunken edit frame: shadow on the outside top, black inside it.
+  HWND edit = GetDlgItem(grey, 10);
+  RECT er;
+  GetWindowRect(edit, &er);
+  EXPECT_EQ(Screen().ScreenPixel(er.left + 10, er.top), Rgb(GetSysColor(COLOR_BTNSHADOW)));
+  EXPECT_EQ(Screen().ScreenPixel(er.left + 10, er.top + 1), Rgb(GetSysColor(COLOR_WINDOWFRAME)));
+
+  EXPECT_TRUE(Ctl3dUnregister(nullptr));
+  HWND again = Open();
+  EXPECT_EQ(BackgroundOf(again), Rgb(GetSysColor(COLOR_WINDOW)));
+}
+
+TEST_F(LookTest, ColourChangeRepaintsWithTheNewFace) {
+  Ctl3dRegister(nullptr);
+  Ctl3dAutoSubclass(nullptr);
+  HWND dialog = Open();
+  int index = COLOR_BTNFACE;
+  COLORREF teal = RGB(0, 128, 128);
+  SetSysColors(1, &index, &teal);
+  EXPECT_TRUE(Ctl3dColorChange());
+  UpdateWindow(dialog);
+  Pump(dialog);
+  EXPECT_EQ(BackgroundOf(dialog), Rgb(teal));
+}
+
+TEST_F(LookTest, DefaultButtonHasTheThickFrameAndFollowsTheFocus) {
+  HWND dialog = Open();
+  HWND ok = GetDlgItem(dialog, IDOK), cancel = GetDlgItem(dialog, IDCANCEL);
+  uint32_t black = Rgb(GetSysColor(COLOR_WINDOWFRAME));
+  EXPECT_EQ(PixelIn(ok, 10, 1), black);
+  EXPECT_NE(PixelIn(cancel, 10, 1), black);
+  SetFocus(cancel);
+  UpdateWindow(dialog);
+  Pump(dialog);
+  EXPECT_NE(PixelIn(ok, 10, 1), black);
+  EXPECT_EQ(PixelIn(cancel, 10, 1), black);
+}
+
+}  // namespace
+}  // namespace zt::test
