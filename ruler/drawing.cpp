@@ -4,7 +4,6 @@
 
 #include "data/reminders.h"
 #include "data/settings.h"
-#include "ruler/seams.h"
 
 HBRUSH borderBrush = nullptr;
 HBRUSH rulerForegroundBrush = nullptr;
@@ -113,5 +112,5 @@ void SystemColoursChanged() {
   Release(activeFramePen);
   activeFramePen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_ACTIVEBORDER));
   LoadButtonBitmaps();
-  SeamCtl3dColorChange();
+  Ctl3dColorChange();
 }

@@ -18,18 +18,6 @@ void SeamFirstTimeDialog(HWND owner) {
   if (rulerSeams.firstTimeDialog) rulerSeams.firstTimeDialog(owner);
 }
 
-void SeamCtl3dRegister(HINSTANCE instance) {
-  if (rulerSeams.ctl3dRegister) rulerSeams.ctl3dRegister(instance);
-}
-
-void SeamCtl3dUnregister(HINSTANCE instance) {
-  if (rulerSeams.ctl3dUnregister) rulerSeams.ctl3dUnregister(instance);
-}
-
-void SeamCtl3dColorChange() {
-  if (rulerSeams.ctl3dColorChange) rulerSeams.ctl3dColorChange();
-}
-
 BOOL SeamProgramFileIntact() {
   return rulerSeams.programFileIntact ? rulerSeams.programFileIntact() : TRUE;
 }

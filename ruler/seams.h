@@ -1,5 +1,5 @@
 // The calls the ruler window and start-up make into modules built on top
-// of them (the dialogs, help, the 3-D controls library). Those modules
+// of them (the dialogs, help). Those modules
 // fill the seams when the program wires itself up (WireProgramSeams);
 // tests put stand-ins in. An empty seam does the harmless thing written
 // beside it.
@@ -26,12 +26,6 @@ struct RulerSeams {
   void (*showHelp)(UINT command, DWORD data) = nullptr;
   // The first-time dialog "FirstTimeDialog", modal. Empty: not shown.
   void (*firstTimeDialog)(HWND owner) = nullptr;
-  // The 3-D controls library: registration with automatic subclassing of
-  // the dialogs, unregistration, the system colour change. Empty: the
-  // dialogs keep the platform's own look.
-  void (*ctl3dRegister)(HINSTANCE instance) = nullptr;
-  void (*ctl3dUnregister)(HINSTANCE instance) = nullptr;
-  void (*ctl3dColorChange)() = nullptr;
   // The program's own full file name (GetModuleFileName), from which the
   // reminder and help file paths are made. Empty: GetModuleFileName.
   int (*programFileName)(HINSTANCE instance, LPSTR buffer, int size) = nullptr;
@@ -47,9 +41,6 @@ int SeamMainDialog(HWND owner);
 int SeamChooseReminderDialog(HWND owner);
 void SeamShowHelp(UINT command, DWORD data);
 void SeamFirstTimeDialog(HWND owner);
-void SeamCtl3dRegister(HINSTANCE instance);
-void SeamCtl3dUnregister(HINSTANCE instance);
-void SeamCtl3dColorChange();
 // Empty: the file counts as intact.
 BOOL SeamProgramFileIntact();
 int SeamProgramFileName(HINSTANCE instance, LPSTR buffer, int size);

@@ -117,7 +117,8 @@ RECT RulerPlacement(int sw, int sh) {
 BOOL StartProgram(HINSTANCE instance, HINSTANCE previous) {
   if (RaiseRunningCopy(previous)) return FALSE;
   programInstance = instance;
-  SeamCtl3dRegister(instance);
+  Ctl3dRegister(instance);
+  Ctl3dAutoSubclass(instance);
   LoadSettings();
   BringRepeatAlarmIntoRange();
   if (!AllocateReminderTable()) {
@@ -155,7 +156,7 @@ int RunMessageLoop() {
 }
 
 void EndProgram() {
-  SeamCtl3dUnregister(programInstance);
+  Ctl3dUnregister(programInstance);
   UpdateFonts(TRUE, FALSE);
   // The border brush stays: the window class still holds it.
   UpdateColourObjects(TRUE, FALSE, FALSE);

@@ -14,9 +14,7 @@ BOOL OwnFileIntact() { return zt::rsrc::VerifyOwnChecksum() ? TRUE : FALSE; }
 
 void WireProgramSeams() {
   dataSeams.messageBeep = MessageBeep;
-#ifdef ZT_HAVE_MESSAGEBOX
   dataSeams.messageBox = MessageBox;
-#endif
   dataSeams.isIconic = IsIconic;
   dataSeams.isZoomed = IsZoomed;
   dataSeams.getWindowRect = GetWindowRect;

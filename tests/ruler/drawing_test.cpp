@@ -82,7 +82,6 @@ TEST_F(DrawingTest, SystemColourChangeRecoloursFromYellowAgain) {
   HBITMAP oldButtons = roundButtonsBitmap;
   SetSysColors(2, indexes, values);
   zt::headless::PumpUntilIdle();
-  EXPECT_EQ(ctl3dColourChanges, 1);
   EXPECT_NE(roundButtonsBitmap, oldButtons);
   EXPECT_EQ(GetObjectType(oldButtons), 0u);  // the old copy is gone
   EXPECT_EQ(At(roundButtonsBitmap, 7, 9), newFace);
@@ -111,7 +110,7 @@ TEST_F(DrawingTest, NewBorderBrushIsTheClassBrushBeforeTheOldOneGoes) {
   EXPECT_EQ(Pixel(2, 1), 0x123456u);
 }
 
-TEST_F(DrawingTest, ShutDownReleasesEverythingButTheClassBrush) {
+TEST_F(DrawingTest, ShutDownReleasesEverythingButTheClassBrushAndUnregisters) {
   const HGDIOBJ released[] = {rulerForegroundBrush, rulerBackgroundBrush, symbolBrush,
                               symbolOutlineBrush,   divisionsPen,         todayBrush,
                               weekendBrush,         rulerFont,            dateTimeFont,
@@ -119,9 +118,11 @@ TEST_F(DrawingTest, ShutDownReleasesEverythingButTheClassBrush) {
                               roundButtonsBitmap,   cpButtonsBitmap,      qzBitmap,
                               tickBitmap};
   HBRUSH border = borderBrush;
+  EXPECT_TRUE(Ctl3dEnabled());
   SendMessage(rulerWindow, WM_CLOSE, 0, 0);
   EndProgram();
   started_ = false;
+  EXPECT_FALSE(Ctl3dEnabled());
   for (HGDIOBJ object : released) EXPECT_EQ(GetObjectType(object), 0u);
   EXPECT_EQ(GetObjectType(border), static_cast<DWORD>(OBJ_BRUSH));
 }

@@ -25,7 +25,6 @@ int mainDialogCalls = 0;
 int mainDialogAnswer = 0;
 int chooseDialogCalls = 0;
 int chooseDialogAnswer = 0;
-int ctl3dColourChanges = 0;
 BOOL programFileIntactAnswer = TRUE;
 void (*editorAction)(LPARAM param) = nullptr;
 std::vector<uint8_t> tickOverride;
@@ -67,7 +66,6 @@ int ChooseDialog(HWND) {
   ++chooseDialogCalls;
   return chooseDialogAnswer;
 }
-void Ctl3dColourChange() { ++ctl3dColourChanges; }
 BOOL Intact() { return programFileIntactAnswer; }
 
 int ProgramName(HINSTANCE, LPSTR buffer, int size) {
@@ -102,7 +100,6 @@ void ResetProgramState() {
   rulerSeams.showHelp = Help;
   rulerSeams.mainDialog = MainDialog;
   rulerSeams.chooseReminderDialog = ChooseDialog;
-  rulerSeams.ctl3dColorChange = Ctl3dColourChange;
   rulerSeams.programFileIntact = Intact;
   rulerSeams.programFileName = ProgramName;
   boxes.clear();
@@ -112,7 +109,7 @@ void ResetProgramState() {
   editorCalls.clear();
   editorAnswers.clear();
   calendarRefreshes.clear();
-  mainDialogCalls = chooseDialogCalls = ctl3dColourChanges = 0;
+  mainDialogCalls = chooseDialogCalls = 0;
   mainDialogAnswer = chooseDialogAnswer = 0;
   programFileIntactAnswer = TRUE;
   editorAction = nullptr;

@@ -81,7 +81,6 @@ extern int mainDialogCalls;
 extern int mainDialogAnswer;
 extern int chooseDialogCalls;
 extern int chooseDialogAnswer;
-extern int ctl3dColourChanges;
 extern BOOL programFileIntactAnswer;
 // Runs inside the editor stand-in (e.g. to change the record).
 extern void (*editorAction)(LPARAM param);
