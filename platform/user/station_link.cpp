@@ -14,6 +14,14 @@ SurfaceId IdOf(HWND hwnd) { return static_cast<SurfaceId>(HandleValue(hwnd)); }
 
 bool MaybeRemote(HWND hwnd) { return HandleValue(hwnd) >= kFirstSurfaceId && !Find(hwnd); }
 
+// Messages whose lParam points to a text: another program cannot follow
+// the pointer, so a sent one carries the text itself.
+bool CarriesText(UINT message) {
+  return message == WM_WININICHANGE || message == WM_DEVMODECHANGE || message == WM_SETTEXT;
+}
+
+constexpr size_t kMaxCarriedText = 4096;
+
 StationMessage Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   StationMessage m;
   m.target = IdOf(hwnd);
@@ -21,6 +29,25 @@ StationMessage Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   m.wParam = static_cast<uint64_t>(wParam);
   m.lParam = static_cast<int64_t>(lParam);
   return m;
+}
+
+StationMessage MakeSent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  StationMessage m = Make(hwnd, message, wParam, lParam);
+  m.sent = true;
+  if (CarriesText(message) && lParam) {
+    const char* text = reinterpret_cast<const char*>(lParam);
+    m.payload.assign(text, text + strnlen(text, kMaxCarriedText));
+    m.payload.push_back(0);
+    m.lParam = 0;
+  }
+  return m;
+}
+
+// The text a received message carries, cut at its first NUL (the payload
+// comes from another program and is trusted for nothing).
+std::string CarriedText(const StationMessage& m) {
+  const auto* bytes = reinterpret_cast<const char*>(m.payload.data());
+  return std::string(bytes, strnlen(bytes, m.payload.size()));
 }
 
 class Handler : public StationHandler {
@@ -31,8 +58,15 @@ class Handler : public StationHandler {
     auto wParam = static_cast<WPARAM>(m.wParam);
     auto lParam = static_cast<LPARAM>(m.lParam);
     if (!m.sent) {
-      PostMessage(target, m.message, wParam, lParam);
+      if (!CarriesText(m.message)) PostMessage(target, m.message, wParam, lParam);
       return 0;
+    }
+    std::string text;
+    if (CarriesText(m.message) && !m.payload.empty()) {
+      text = CarriedText(m);
+      lParam = reinterpret_cast<LPARAM>(text.c_str());
+    } else if (CarriesText(m.message)) {
+      lParam = 0;  // a pointer into another program means nothing here
     }
     State& s = S();
     ++s.stationDepth;
@@ -67,18 +101,18 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!station || !MaybeRemote(hwnd)) return 0;
   bool answered = false;
   return static_cast<LRESULT>(
-      station->Send(Make(hwnd, message, wParam, lParam), kStationSendTimeoutMs, &answered));
+      station->Send(MakeSent(hwnd, message, wParam, lParam), kStationSendTimeoutMs, &answered));
 }
 
 bool RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Station* station = CurrentStation();
-  if (!station || !MaybeRemote(hwnd)) return false;
+  if (!station || !MaybeRemote(hwnd) || CarriesText(message)) return false;
   return station->Post(Make(hwnd, message, wParam, lParam));
 }
 
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
   Station* station = CurrentStation();
-  if (post && station) {
+  if (post && station && !CarriesText(message)) {
     station->Broadcast(Make(nullptr, message, wParam, lParam));  // reaches ours too
     return;
   }
@@ -88,7 +122,7 @@ void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
     if (post) PostMessage(h, message, wParam, lParam);
     else SendMessage(h, message, wParam, lParam);
   }
-  if (!station) return;
+  if (!station || post) return;  // a posted text cannot travel: ours only
   for (SurfaceId id : station->OurTopLevels()) {
     HWND h = ToHwnd(id);
     if (!Find(h)) RemoteSend(h, message, wParam, lParam);
