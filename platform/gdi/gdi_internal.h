@@ -49,7 +49,8 @@ HICON CreateIconFromImage(const void* data, size_t size);
 
 // Where LoadBitmap and LoadIcon find a program's resources: the bytes of
 // resource `name` of `type` (as FindResource takes them), empty when there
-// is none. Without a loader they find nothing but the system icons.
+// is none. The default loader (also after a null is set) reads the
+// running program's own resources.
 using ResourceLoader = std::span<const uint8_t> (*)(HINSTANCE instance, LPCSTR name,
                                                      LPCSTR type);
 void SetResourceLoader(ResourceLoader loader);

@@ -10,7 +10,17 @@
 namespace zt::gdi {
 namespace {
 
-ResourceLoader gLoader = nullptr;
+// The running program's own resources, through the resource calls.
+// Resource memory never moves, so the bytes stay valid.
+std::span<const uint8_t> ProgramResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+  HRSRC found = FindResource(instance, name, type);
+  if (!found) return {};
+  const void* bytes = LockResource(LoadResource(instance, found));
+  if (!bytes) return {};
+  return {static_cast<const uint8_t*>(bytes), SizeofResource(instance, found)};
+}
+
+ResourceLoader gLoader = ProgramResource;
 
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -47,7 +57,7 @@ size_t BestEntry(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-void SetResourceLoader(ResourceLoader loader) { gLoader = loader; }
+void SetResourceLoader(ResourceLoader loader) { gLoader = loader ? loader : ProgramResource; }
 
 HBITMAP CreateBitmapFromDib(const void* data, size_t size) {
   auto* bytes = static_cast<const uint8_t*>(data);
