@@ -1,6 +1,7 @@
 // Input from the backend: raw events wait in the queue and become mouse
 // and keyboard messages when they are retrieved, so that capture, focus and
 // activation at that moment decide where they go.
+#include <algorithm>
 #include <cstdlib>
 
 #include "user/input_sink.h"
@@ -24,12 +25,15 @@ Window* TopLevelAt(POINT pt) {
   return nullptr;
 }
 
-Window* DeepestAt(Window* w, POINT screen) {
+// The deepest visible window under the point, leaving out the windows
+// (with their children) that called themselves transparent there.
+Window* DeepestAt(Window* w, POINT screen, const std::vector<HWND>& transparent) {
   for (HWND h : w->children) {
     Window* c = Find(h);
     if (!c || !(c->style & WS_VISIBLE)) continue;
+    if (std::find(transparent.begin(), transparent.end(), h) != transparent.end()) continue;
     RECT r = WindowRectOnScreen(c);
-    if (PtInRect(&r, screen)) return DeepestAt(c, screen);
+    if (PtInRect(&r, screen)) return DeepestAt(c, screen, transparent);
   }
   return w;
 }
@@ -113,13 +117,17 @@ bool ResolveMouse(const InputEvent& e, MSG* msg) {
     Window* top = LocalTopLevel(e.surface);
     if (!top || !(top->style & WS_VISIBLE) || !PtInRect(&top->rect, pt)) top = TopLevelAt(pt);
     if (!top) return false;
-    w = DeepestAt(top, pt);
+    // A window answering HTTRANSPARENT (a group box, say) lets the
+    // windows beneath it have the mouse.
+    std::vector<HWND> transparent;
+    HWND topHandle = top->handle;
     for (;;) {
+      w = DeepestAt(top, pt, transparent);
       HWND h = w->handle;
       hit = SendLocal(w, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-      if (!(w = Find(h))) return false;
+      if (!(w = Find(h)) || !(top = Find(topHandle))) return false;
       if (hit != HTTRANSPARENT || IsTopLevel(w)) break;
-      w = Find(w->parent);
+      transparent.push_back(h);
     }
     if (!IsEnabledDeep(w)) return false;
   }

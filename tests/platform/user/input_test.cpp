@@ -73,6 +73,23 @@ TEST_F(InputTest, ACapturedMouseKeepsTalkingToItsWindowOutsideIt) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+TEST_F(InputTest, ATransparentWindowLetsTheSiblingBeneathHaveTheClick) {
+  HWND w = Popup(100, 100, 100, 100);
+  HWND frame = Child(w, 0, 0, 100, 100, 1);  // created first: on top
+  HWND button = Child(w, 10, 10, 30, 30, 2);
+  handlers[frame] = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_NCHITTEST) return HTTRANSPARENT;
+    return std::nullopt;
+  };
+  Record({WM_LBUTTONDOWN});
+  Screen().Click(120, 120);
+  Screen().Click(170, 170);
+  headless::PumpUntilIdle();
+  EXPECT_EQ(Count(WM_LBUTTONDOWN, button), 1);
+  EXPECT_EQ(Count(WM_LBUTTONDOWN, w), 1);
+  EXPECT_EQ(Count(WM_LBUTTONDOWN, frame), 0);
+}
+
 TEST_F(InputTest, KeyStateFollowsTheMessagesAndAsyncStateTheInput) {
   HWND w = Popup(10, 10, 50, 50);
   short shiftSeen = 0;
