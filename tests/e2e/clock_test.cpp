@@ -1,0 +1,137 @@
+// The clock program on a display of its own: started from a clean drive it
+// shows its strip along the bottom of the screen, and another program's
+// installer message makes it save and end.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using zt::test::Child;
+using zt::test::RunOutput;
+
+namespace {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// What xwininfo tells of the window with that title ("Width" -> "790",
+// "Map State" -> "IsViewable", ...); empty while there is none.
+std::map<std::string, std::string> WindowInfo(const std::string& title) {
+  std::map<std::string, std::string> out;
+  std::istringstream lines(RunOutput({"sh", "-c", "xwininfo -name '" + title + "' 2>/dev/null"}));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::string key = line.substr(0, colon);
+    key.erase(0, key.find_first_not_of(' '));
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(' '));
+    out[key] = value;
+  }
+  return out;
+}
+
+int Number(const std::map<std::string, std::string>& info, const char* key) {
+  auto it = info.find(key);
+  return it == info.end() ? -1 : std::atoi(it->second.c_str());
+}
+
+// Waits until the window is on the screen.
+bool WaitUntilShown(const std::string& title) {
+  for (int i = 0; i < 200; ++i) {
+    auto info = WindowInfo(title);
+    if (info["Map State"] == "IsViewable") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// The keys of [Zentraver] in a profile file.
+std::map<std::string, std::string> ProfileKeys(const fs::path& file) {
+  std::map<std::string, std::string> keys;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return keys;
+}
+
+TEST(ClockProgram, StripAtTheBottomThenTheInstallerMessageSavesAndEnds) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path drive = fs::path(dir.path()) / "C";
+  const fs::path programDir = drive / "ZT";
+  fs::create_directories(programDir);
+  // The program and its help file in C:\ZT, so that nothing is written
+  // outside the test's directory.
+  fs::copy_file(fs::path(zt::test::BinaryDir()) / "ZENTRAVE.EXE", programDir / "ZENTRAVE.EXE");
+  std::ofstream(programDir / "ZENTRAVE.HLP") << "help";
+  setenv("ZT_DRIVE_C", drive.c_str(), 1);
+
+  Child clock({(programDir / "ZENTRAVE.EXE").string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver")) << "no ruler window";
+  // Give it time to draw, then take the screen.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto info = WindowInfo("Zentraver");
+  EXPECT_EQ(Number(info, "Absolute upper-left X"), 5);
+  EXPECT_EQ(Number(info, "Absolute upper-left Y"), kScreenHeight - 22);
+  EXPECT_EQ(Number(info, "Width"), kScreenWidth - 10);
+  EXPECT_EQ(Number(info, "Height"), 22);
+
+  const std::string shot = (fs::path(dir.path()) / "screen.png").string();
+  int status = -1;
+  RunOutput({zt::test::BinaryDir() + "/zt_screenshot", shot}, &status);
+  ASSERT_EQ(status, 0);
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(zt::test::ReadPng(shot, w, h, pixels));
+  ASSERT_EQ(w, kScreenWidth);
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * w + x)] & 0xFFFFFF; };
+  const uint32_t desktop = at(400, 300);
+  // Inside the strip: the ruler's grey or its yellow elapsed part, and the
+  // blue date text at the right end; around it the desktop.
+  const uint32_t ruler = at(400, kScreenHeight - 11);
+  EXPECT_TRUE(ruler == 0xC0C0C0u || ruler == 0xFFFF00u) << std::hex << ruler;
+  EXPECT_EQ(at(400, kScreenHeight - 23), desktop);
+  EXPECT_EQ(at(2, kScreenHeight - 11), desktop);
+  EXPECT_EQ(at(kScreenWidth - 3, kScreenHeight - 11), desktop);
+  int blue = 0;
+  for (int y = kScreenHeight - 22; y < kScreenHeight; ++y)
+    for (int x = kScreenWidth - 100; x < kScreenWidth - 5; ++x) blue += at(x, y) == 0x0000FFu;
+  EXPECT_GT(blue, 20);
+
+  const std::string sent = RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status);
+  EXPECT_EQ(sent, "sent 0\n");
+  EXPECT_EQ(clock.Wait(10000), 0);
+
+  auto keys = ProfileKeys(drive / "WINDOWS" / "ZENTRAVE.INI");
+  EXPECT_EQ(keys["LastVersionRun"], "1");
+  for (const char* key :
+       {"MainWndL", "MainWndR", "MainWndT", "MainWndB", "DisplayFirstTimeMsg", "Granularity",
+        "StartHour", "EndHour", "EarlyWarning", "AlarmFlags", "Chimes", "MissedReminderNotify",
+        "StayOnTop", "ZentraverDisplay", "DateDisplay", "TimeDisplay", "RepeatAlarm",
+        "TimeAndDate", "Ruler background", "Ruler foreground", "Zentraver border",
+        "Reminder symbol", "Reminder symbol outline", "Ruler time divisions", "Ruler text",
+        "Date and time text", "Today on calendar", "Weekends on calendar", "Ruler font",
+        "Date and time font"})
+    EXPECT_TRUE(keys.count(key)) << key;
+  EXPECT_EQ(keys["MainWndL"], "5");
+  EXPECT_EQ(keys["MainWndB"], std::to_string(kScreenHeight));
+  EXPECT_TRUE(fs::exists(programDir / "ZENTRAVE.DAT"));
+  unsetenv("ZT_DRIVE_C");
+}
+
+}  // namespace
