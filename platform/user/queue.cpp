@@ -131,10 +131,11 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
   return false;
 }
 
-void WaitForWork() {
+void WaitForWork(HWND hwnd, UINT first, UINT last) {
   PaintFramesNow();
   PresentAll();
-  int64_t due = NextTimerDueMs();
+  // Timers the loop cannot take must not wake it, or it would spin.
+  int64_t due = InRange(WM_TIMER, first, last) ? NextTimerDueFor(hwnd) : -1;
   int64_t timeout = -1;
   if (due >= 0) timeout = std::max<int64_t>(0, due - static_cast<int64_t>(B().NowMs()));
   B().WaitInput(timeout, *S().sink);
@@ -177,7 +178,7 @@ BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   if (hwnd && !Find(hwnd)) return -1;
   for (;;) {
     if (FetchMessage(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
-    WaitForWork();
+    WaitForWork(hwnd, first, last);
   }
 }
 

@@ -45,10 +45,13 @@ bool TimerMatches(const MSG& msg) {
   return false;
 }
 
-int64_t NextTimerDueMs() {
+int64_t NextTimerDueMs() { return NextTimerDueFor(nullptr); }
+
+int64_t NextTimerDueFor(HWND hwnd) {
   int64_t next = -1;
   for (const Timer& t : S().timers)
-    if (next < 0 || static_cast<int64_t>(t.due) < next) next = static_cast<int64_t>(t.due);
+    if (InFilter(t, hwnd) && (next < 0 || static_cast<int64_t>(t.due) < next))
+      next = static_cast<int64_t>(t.due);
   return next;
 }
 

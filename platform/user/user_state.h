@@ -201,7 +201,9 @@ void DeactivateApp();
 
 // Messages (queue.cpp, input.cpp).
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
-void WaitForWork();
+// Sleeps until input or the next timer a loop with this filter can take.
+void WaitForWork(HWND hwnd = nullptr, UINT first = 0, UINT last = 0);
+int64_t NextTimerDueFor(HWND hwnd);
 void PollBackend();
 bool ResolveInput(const InputEvent& e, MSG* msg);
 void ApplyInput(const InputEvent& e, const MSG& msg, bool* eat);

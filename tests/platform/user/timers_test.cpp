@@ -93,5 +93,19 @@ TEST_F(TimersTest, TheLoopSleepsUntilTheNextTimer) {
   EXPECT_EQ(Screen().Wakeups() - wakesBefore, 12u);
 }
 
+TEST_F(TimersTest, ALoopForOneWindowSleepsUntilThatWindowsTimer) {
+  HWND a = Popup(10, 10, 100, 50);
+  HWND b = Popup(200, 10, 100, 50);
+  headless::PumpUntilIdle();
+  SetTimer(a, 1, 1000, nullptr);
+  SetTimer(b, 2, 300, nullptr);  // due first, but not for this loop
+  uint64_t wakes = Screen().Wakeups();
+  MSG msg;
+  ASSERT_TRUE(GetMessage(&msg, a, 0, 0));
+  EXPECT_EQ(msg.hwnd, a);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
+  EXPECT_EQ(Screen().Wakeups() - wakes, 1u);
+}
+
 }  // namespace
 }  // namespace zt::test
