@@ -70,7 +70,8 @@ void Layout(HWND hwnd, Combo& c) {
   RECT client;
   GetClientRect(hwnd, &client);
   c.fieldHeight = FieldHeight(hwnd, c);
-  if (c.edit) MoveWindow(c.edit, 0, 0, client.right, c.fieldHeight, TRUE);
+  int button = IsSimple(hwnd) ? 0 : GetSystemMetrics(SM_CXVSCROLL);
+  if (c.edit) MoveWindow(c.edit, 0, 0, std::max(0, static_cast<int>(client.right) - button), c.fieldHeight, TRUE);
   if (IsSimple(hwnd) && c.list)
     MoveWindow(c.list, 0, c.fieldHeight + 1, client.right,
                std::max(0, static_cast<int>(client.bottom - c.fieldHeight - 1)), TRUE);
@@ -174,11 +175,10 @@ LRESULT CALLBACK ComboEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   return CallWindowProc(c->editProc, hwnd, message, wParam, lParam);
 }
 
-void PaintField(HWND hwnd, Combo& c, HDC dc) {
+// The drop button at the right end of the field.
+RECT PaintDropButton(HWND hwnd, Combo& c, HDC dc) {
   RECT client;
   GetClientRect(hwnd, &client);
-  FillRect(dc, &client, ControlColours(hwnd, dc, CTLCOLOR_EDIT));
-  FrameRect(dc, &client, SysBrush(COLOR_WINDOWFRAME));
   int button = GetSystemMetrics(SM_CXVSCROLL);
   RECT arrow{client.right - button, client.top, client.right, client.bottom};
   FillRect(dc, &arrow, SysBrush(COLOR_BTNFACE));
@@ -188,6 +188,15 @@ void PaintField(HWND hwnd, Combo& c, HDC dc) {
   int cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2;
   for (int i = 0; i < 4; ++i)
     DrawLine(dc, cx - 3 + i, cy - 1 + i, cx + 4 - i, cy - 1 + i, GetSysColor(COLOR_BTNTEXT));
+  return arrow;
+}
+
+void PaintField(HWND hwnd, Combo& c, HDC dc) {
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, ControlColours(hwnd, dc, CTLCOLOR_EDIT));
+  FrameRect(dc, &client, SysBrush(COLOR_WINDOWFRAME));
+  RECT arrow = PaintDropButton(hwnd, c, dc);
   RECT text{client.left + 1, client.top + 1, arrow.left, client.bottom - 1};
   HFONT old = SelectControlFont(dc, c.font);
   int sel = Selection(c);
@@ -349,6 +358,7 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
         RECT client;
         GetClientRect(hwnd, &client);
         FillRect(dc, &client, ControlColours(hwnd, dc, CTLCOLOR_DLG));
+        if (!IsSimple(hwnd)) PaintDropButton(hwnd, c, dc);
       }
       EndPaint(hwnd, &ps);
       return 0;
@@ -379,8 +389,8 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (!IsDropList(hwnd)) return 0;
-      if (GetFocus() != hwnd) SetFocus(hwnd);
+      if (IsSimple(hwnd)) return 0;
+      if (GetFocus() != hwnd && !IsChild(hwnd, GetFocus())) SetFocus(hwnd);
       if (c.dropped)
         CloseUp(hwnd, c, true);
       else
