@@ -74,6 +74,8 @@ void InitUser() {
   state->cursorPos = POINT{state->backend->ScreenWidth() / 2, state->backend->ScreenHeight() / 2};
   Slot() = std::move(state);
   zt::gdi::SetScreenMetrics(B().ScreenWidth(), B().ScreenHeight(), B().ScreenDpi());
+  // Brushes given as (HBRUSH)(COLOR_x + 1) draw in the system colour.
+  zt::gdi::SetSysColorSource([](int index) -> COLORREF { return GetSysColor(index); });
   RebuildColourBrushes();
   ConnectStation();
 }

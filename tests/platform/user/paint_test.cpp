@@ -91,6 +91,18 @@ TEST_F(PaintTest, ClassBrushAndPaintReachTheScreen) {
   DeleteObject(reinterpret_cast<HBRUSH>(SetClassLong(w, GCW_HBRBACKGROUND, 0)));
 }
 
+TEST_F(PaintTest, SystemColourBrushesDrawTheSystemColour) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateBitmap(4, 4, 1, 32, nullptr);  // colour, not monochrome
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT all{0, 0, 4, 4};
+  FillRect(memory, &all, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+  EXPECT_EQ(GetPixel(memory, 1, 1), GetSysColor(COLOR_HIGHLIGHT));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+}
+
 TEST_F(PaintTest, ChildrenAreClippedOutOfTheirParent) {
   HWND parent = Popup(0, 0, 100, 100);
   HWND child = Child(parent, 20, 20, 30, 30);
