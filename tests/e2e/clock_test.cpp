@@ -5,7 +5,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +58,31 @@ bool WaitUntilShown(const std::string& title) {
   return false;
 }
 
+// The titles of the screen's top-level windows, top first.
+std::vector<std::string> StackedTitles() {
+  std::vector<std::string> titles;
+  std::istringstream lines(RunOutput({"xwininfo", "-root", "-children"}));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t open = line.find(" \""), close = line.find("\":");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      titles.push_back(line.substr(open + 2, close - open - 2));
+  }
+  return titles;
+}
+
+// C:\ZT holds a copy of the program and a help file, so that nothing is
+// written outside the test's directory.
+fs::path InstallProgram(const fs::path& drive, const std::string& settings) {
+  const fs::path programDir = drive / "ZT";
+  fs::create_directories(programDir);
+  fs::create_directories(drive / "WINDOWS");
+  fs::copy_file(fs::path(zt::test::BinaryDir()) / "ZENTRAVE.EXE", programDir / "ZENTRAVE.EXE");
+  std::ofstream(programDir / "ZENTRAVE.HLP") << "help";
+  if (!settings.empty()) std::ofstream(drive / "WINDOWS" / "ZENTRAVE.INI") << settings;
+  setenv("ZT_DRIVE_C", drive.c_str(), 1);
+  return programDir / "ZENTRAVE.EXE";
+}
+
 // The keys of [Zentraver] in a profile file.
 std::map<std::string, std::string> ProfileKeys(const fs::path& file) {
   std::map<std::string, std::string> keys;
@@ -73,15 +100,10 @@ TEST(ClockProgram, StripAtTheBottomThenTheInstallerMessageSavesAndEnds) {
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
   const fs::path drive = fs::path(dir.path()) / "C";
-  const fs::path programDir = drive / "ZT";
-  fs::create_directories(programDir);
-  // The program and its help file in C:\ZT, so that nothing is written
-  // outside the test's directory.
-  fs::copy_file(fs::path(zt::test::BinaryDir()) / "ZENTRAVE.EXE", programDir / "ZENTRAVE.EXE");
-  std::ofstream(programDir / "ZENTRAVE.HLP") << "help";
-  setenv("ZT_DRIVE_C", drive.c_str(), 1);
+  const fs::path program = InstallProgram(drive, "");
+  const fs::path programDir = program.parent_path();
 
-  Child clock({(programDir / "ZENTRAVE.EXE").string()});
+  Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver")) << "no ruler window";
   // Give it time to draw, then take the screen.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -131,6 +153,38 @@ TEST(ClockProgram, StripAtTheBottomThenTheInstallerMessageSavesAndEnds) {
   EXPECT_EQ(keys["MainWndL"], "5");
   EXPECT_EQ(keys["MainWndB"], std::to_string(kScreenHeight));
   EXPECT_TRUE(fs::exists(programDir / "ZENTRAVE.DAT"));
+  unsetenv("ZT_DRIVE_C");
+}
+
+// A second copy brings the first to the top and ends without a window.
+TEST(ClockProgram, SecondCopyRaisesTheFirstAndEnds) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path program =
+      InstallProgram(fs::path(dir.path()) / "C", "[Zentraver]\nStayOnTop=0\n");
+  Child first({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  // Another program's window over the strip, with the keyboard focus.
+  Child cover({"xmessage", "-geometry", "800x100+0+500", "cover"});
+  ASSERT_TRUE(WaitUntilShown("xmessage"));
+  RunOutput({"sh", "-c", "xdotool windowfocus --sync $(xdotool search --name '^xmessage$')"});
+  ASSERT_EQ(StackedTitles().front(), "xmessage");
+
+  int status = -1;
+  RunOutput({program.string()}, &status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  bool raised = false;
+  for (int i = 0; i < 100 && !raised; ++i) {
+    raised = StackedTitles().front() == "Zentraver";
+    if (!raised) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(raised);
+  const auto titles = StackedTitles();
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), "Zentraver"), 1);
+  cover.Signal(SIGTERM);
+  first.Signal(SIGTERM);
+  first.Wait(5000);
   unsetenv("ZT_DRIVE_C");
 }
 
