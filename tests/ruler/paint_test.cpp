@@ -200,4 +200,20 @@ TEST_F(PaintTest, FrameFollowsActivation) {
     EXPECT_EQ(Pixel(p.x, p.y), active) << p.x << "," << p.y;
 }
 
+TEST_F(PaintTest, ANewDateFormatIsDrawnAfterTheIntlSectionChanges) {
+  Settings("DateDisplay=1\nTimeDisplay=0\n");
+  ASSERT_TRUE(Start());
+  const int shortWidth = lastTextWidth;
+  ASSERT_GT(shortWidth, 0);
+  WriteHostFile("WINDOWS/WIN.INI", "[intl]\nsLongDate=dddd, d MMMM yyyy\n");
+  SendMessage(rulerWindow, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("colors"));
+  zt::headless::PumpUntilIdle();
+  EXPECT_EQ(lastTextWidth, shortWidth);  // another section: nothing changes
+  SendMessage(rulerWindow, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("Intl"));
+  zt::headless::PumpUntilIdle();
+  SavePng("long-date.png");
+  EXPECT_GT(lastTextWidth, shortWidth + 40);
+  EXPECT_EQ(rightMargin, lastTextWidth + 8);
+}
+
 }  // namespace
