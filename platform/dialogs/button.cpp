@@ -135,8 +135,27 @@ void PaintCheckOrRadio(HWND hwnd, Button& b, HDC dc, const RECT& client, const s
   }
 }
 
+// The group box's area that its sibling controls do not cover (it lies
+// under the controls it frames): the group box paints the background there.
+void FillAroundSiblings(HWND hwnd, HDC dc, const RECT& client, HBRUSH back) {
+  int saved = SaveDC(dc);
+  RECT mine;
+  GetWindowRect(hwnd, &mine);
+  HWND parent = GetParent(hwnd);
+  for (HWND c = parent ? GetWindow(parent, GW_CHILD) : nullptr; c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (c == hwnd || !IsWindowVisible(c)) continue;
+    RECT r, overlap;
+    GetWindowRect(c, &r);
+    if (!IntersectRect(&overlap, &r, &mine)) continue;
+    ExcludeClipRect(dc, r.left - mine.left, r.top - mine.top, r.right - mine.left, r.bottom - mine.top);
+  }
+  FillRect(dc, &client, back);
+  RestoreDC(dc, saved);
+}
+
 void PaintGroup(HWND hwnd, HDC dc, const RECT& client, const std::string& text) {
   HBRUSH back = ControlColours(hwnd, dc, CTLCOLOR_BTN);
+  FillAroundSiblings(hwnd, dc, client, back);
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
   int lineY = client.top + tm.tmHeight / 2;

@@ -64,6 +64,24 @@ TEST_F(LookTest, PlainDialogsAreWhiteAndThreeDDialogsAreButtonFace) {
   EXPECT_EQ(BackgroundOf(again), Rgb(GetSysColor(COLOR_WINDOW)));
 }
 
+TEST_F(LookTest, GroupBoxInsideHasTheDialogFaceAndLetsTheMouseThrough) {
+  Ctl3dRegister(nullptr);
+  Ctl3dAutoSubclass(nullptr);
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE, 10, 10, 160, 80, "Group");
+  t.Control("BUTTON", "Alarms", -1, BS_GROUPBOX, 4, 4, 120, 50)
+      .Control("BUTTON", "Sound", 20, BS_AUTOCHECKBOX | WS_TABSTOP, 10, 16, 60, 10);
+  HWND dialog = Modeless(t);
+  UpdateWindow(dialog);
+  HWND group = GetWindow(dialog, GW_CHILD);
+  while (group && GetDlgCtrlID(group) != -1) group = GetWindow(group, GW_HWNDNEXT);
+  ASSERT_NE(group, nullptr);
+  RECT r;
+  GetClientRect(group, &r);
+  EXPECT_EQ(PixelIn(group, r.right - 6, r.bottom - 6), Rgb(GetSysColor(COLOR_BTNFACE)));
+  ClickAt(dialog, GetDlgItem(dialog, 20));
+  EXPECT_EQ(IsDlgButtonChecked(dialog, 20), 1u);
+}
+
 TEST_F(LookTest, ColourChangeRepaintsWithTheNewFace) {
   Ctl3dRegister(nullptr);
   Ctl3dAutoSubclass(nullptr);
