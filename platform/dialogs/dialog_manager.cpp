@@ -124,17 +124,17 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const rsrc::DialogTemplate& t,
   LRESULT setFocus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), initParam);
   if (!IsWindow(dialog)) return nullptr;
   if (setFocus && first) DialogSetFocus(dialog, first);
-  if (!state.ended && (t.style & WS_VISIBLE || modal)) {
+  if (!state.ended && !IsWindowVisible(dialog) && ((t.style & WS_VISIBLE) || modal)) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     UpdateWindow(dialog);
   }
-  // The focus belongs inside a visible dialog: the control chosen during
-  // set-up, or the dialog itself so that Enter and Esc work.
+  // Asked to choose the focus, the dialog manager keeps it inside the
+  // shown dialog (on the dialog itself when it has no tab stop, so that
+  // Enter and Esc work). A procedure that answered FALSE placed the focus
+  // itself, possibly in another window, and it stays there.
   HWND focus = GetFocus();
-  if (IsWindowVisible(dialog) && focus != dialog && !IsChild(dialog, focus)) {
-    HWND target = state.focus && IsWindow(state.focus) ? state.focus : (setFocus ? first : nullptr);
-    SetFocus(target ? target : dialog);
-  }
+  if (setFocus && IsWindowVisible(dialog) && focus != dialog && !IsChild(dialog, focus))
+    SetFocus(first ? first : dialog);
   UpdateDefaultButton(dialog, GetFocus());
   return dialog;
 }

@@ -116,6 +116,28 @@ TEST_F(ModalTest, DialogProcedureSeesTheParameterAndTheFirstTabStop) {
   EXPECT_EQ(seen, 0x1234);
 }
 
+HWND g_focusSeen = nullptr;
+
+void CALLBACK NoteFocusAndEnd(HWND dialog, UINT, UINT id, DWORD) {
+  KillTimer(dialog, id);
+  g_focusSeen = GetFocus();
+  EndDialog(dialog, IDOK);
+}
+
+TEST_F(ModalTest, FocusGivenAwayDuringSetUpStaysAway) {
+  HWND other = CreateWindow("Owner", "other", WS_POPUP | WS_VISIBLE, 300, 0, 100, 100, nullptr,
+                            nullptr, nullptr, nullptr);
+  initResult = FALSE;
+  onInit = [other](HWND d) {
+    ShowWindow(d, SW_SHOWNORMAL);
+    SetFocus(other);
+    SetTimer(d, 5, 100, NoteFocusAndEnd);
+  };
+  g_focusSeen = nullptr;
+  EXPECT_EQ(Run(), IDOK);
+  EXPECT_EQ(g_focusSeen, other);
+}
+
 TEST_F(ModalTest, MissingTemplatesAndUnknownClassesFail) {
   EXPECT_EQ(DialogBox(nullptr, "NoSuchDialog", owner, Proc), -1);
   EXPECT_EQ(DialogBoxIndirect(nullptr, nullptr, owner, Proc), -1);
