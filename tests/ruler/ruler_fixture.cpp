@@ -28,6 +28,7 @@ int chooseDialogAnswer = 0;
 BOOL programFileIntactAnswer = TRUE;
 void (*editorAction)(LPARAM param) = nullptr;
 std::vector<uint8_t> tickOverride;
+std::vector<std::string> missingResources;
 
 namespace {
 
@@ -76,8 +77,11 @@ int ProgramName(HINSTANCE, LPSTR buffer, int size) {
 // The program's own resources, as the platform finds them; TICK can be
 // replaced by a test picture.
 std::span<const uint8_t> Resources(HINSTANCE instance, LPCSTR name, LPCSTR type) {
-  if (!tickOverride.empty() && !IS_INTRESOURCE(name) && lstrcmpi(name, "TICK") == 0)
-    return tickOverride;
+  if (!IS_INTRESOURCE(name)) {
+    for (const std::string& missing : missingResources)
+      if (lstrcmpi(name, missing.c_str()) == 0) return {};
+    if (!tickOverride.empty() && lstrcmpi(name, "TICK") == 0) return tickOverride;
+  }
   HRSRC found = FindResource(instance, name, type);
   if (!found) return {};
   HGLOBAL loaded = LoadResource(instance, found);
@@ -114,6 +118,7 @@ void ResetProgramState() {
   programFileIntactAnswer = TRUE;
   editorAction = nullptr;
   tickOverride.clear();
+  missingResources.clear();
 
   intlLoaded = FALSE;
   dateCacheValid = FALSE;

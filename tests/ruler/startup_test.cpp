@@ -12,6 +12,7 @@
 #include "ruler/startup.h"
 #include "ruler/state.h"
 #include "ruler_fixture.h"
+#include "test_bitmaps.h"
 
 namespace {
 
@@ -134,6 +135,21 @@ TEST_F(StartupTest, SecondCopyRaisesTheFirstAndEnds) {
   EXPECT_EQ(Screen().StackOrder().front(), HandleValue(first));
   EXPECT_EQ(rulerWindow, nullptr);
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(StartupTest, AMissingButtonBitmapEndsSilentlyButAMissingTickDoesNot) {
+  CreateHelpFile();
+  WriteSettings("LastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  WriteHostFile("ZT/ZENTRAVE.DAT", "");
+  for (const char* name : {"RoundButtons", "CPButtons", "QZ", "TICK"}) {
+    SCOPED_TRACE(name);
+    missingResources = {name};
+    const bool runs = std::string(name) == "TICK";
+    EXPECT_EQ(StartProgram(HandleFromValue<HINSTANCE>(1), nullptr), runs ? TRUE : FALSE);
+    EXPECT_TRUE(boxes.empty());
+    zt::user::ShutdownUser();
+    EndProgram();
+  }
 }
 
 // The installer's message is handled exactly as WM_CLOSE.

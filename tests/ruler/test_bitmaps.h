@@ -8,6 +8,8 @@
 
 // Replaces the resource TICK while set (empty: the program's own).
 extern std::vector<uint8_t> tickOverride;
+// Resources the program does not find while listed.
+extern std::vector<std::string> missingResources;
 
 // Rows of equal length, top row first; '.' yellow, 'R' red, '#' black,
 // 'W' white.
