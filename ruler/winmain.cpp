@@ -1,5 +1,4 @@
 // The program entry the platform's main() calls.
-#include "ruler/resource_glue.h"
 #include "ruler/seams.h"
 #include "ruler/startup.h"
 
@@ -8,7 +7,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showC
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
   (void)commandLine;
   (void)showCommand;
-  ConnectProgramResources();
   WireProgramSeams();
   if (!StartProgram(instance, previous)) return 0;
   const int exitCode = RunMessageLoop();
