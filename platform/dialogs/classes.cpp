@@ -2,6 +2,7 @@
 #include <string>
 
 #include "dialogs/control_common.h"
+#include "backend/clipboard.h"
 #include "dialogs/dialog_state.h"
 
 namespace zt::dlg {
@@ -36,7 +37,18 @@ void RegisterControlClasses() {
   RegisterControlClass(kMessageIconClass, MessageIconProc, 0, arrow);
 }
 
-const char* ClipboardText() { return clipboard.c_str(); }
-void SetClipboardText(LPCSTR text) { clipboard = text ? text : ""; }
+// The display's clipboard where there is one (other programs see the
+// text); a clipboard inside the program otherwise.
+const char* ClipboardText() {
+  std::string shared;
+  if (Clipboard* display = CurrentClipboard(); display && display->GetText(shared))
+    clipboard = shared;
+  return clipboard.c_str();
+}
+
+void SetClipboardText(LPCSTR text) {
+  clipboard = text ? text : "";
+  if (Clipboard* display = CurrentClipboard()) display->SetText(clipboard);
+}
 
 }  // namespace zt::dlg

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "x11/clipboard.h"
+#include "backend/clipboard.h"
 #include "x11/x11_connection.h"
 #include "x11/x11_pump.h"
 

@@ -322,8 +322,8 @@ namespace zt::dlg {
 // any dialog calls it at start.
 void RegisterControlClasses();
 
-// The text on the in-program clipboard (cut, copy and paste of the edit
-// controls).
+// The clipboard text of the edit controls' cut, copy and paste: the
+// display's clipboard where there is one, else one inside the program.
 const char* ClipboardText();
 void SetClipboardText(LPCSTR text);
 

@@ -1,5 +1,5 @@
 // CF_TEXT through the CLIPBOARD selection between two programs.
-#include "x11/clipboard.h"
+#include "backend/clipboard.h"
 #include "x11_fixture.h"
 
 namespace zt::test {

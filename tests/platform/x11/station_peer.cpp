@@ -14,7 +14,7 @@
 #include "backend/station.h"
 #include "peer_protocol.h"
 #include "winapi/types.h"
-#include "x11/clipboard.h"
+#include "backend/clipboard.h"
 #include "x11/x11_backend.h"
 
 namespace {
