@@ -1,10 +1,12 @@
 #include "dialogs/alert_popup.h"
 
-#include "../resources/resource_ids.h"
+#include <algorithm>
+
 #include "data/datetext.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "dialogs/shared.h"
+#include "resources/resource_ids.h"
 #include "ruler/scheduler.h"
 #include "ruler/state.h"
 
@@ -65,10 +67,8 @@ void SetUpDrag(HWND dialog, int pressedX, int visibleBoxes, int top, int width) 
   const int height = ControlTop(dialog, visibleBoxes ? 1 : IDC_POPUP_DURATION) - top;
   RECT ruler;
   GetWindowRect(rulerWindow, &ruler);
-  int x = pressedX + ruler.left - width / 2;
-  const int screen = GetSystemMetrics(SM_CXSCREEN);
-  const int rightmost = screen - width;
-  x = rightmost < (x > 0 ? x : 0) ? rightmost : (x > 0 ? x : 0);
+  const int x = std::min(std::max(pressedX + static_cast<int>(ruler.left) - width / 2, 0),
+                         GetSystemMetrics(SM_CXSCREEN) - width);
   int y = ruler.top - height - kGap;
   if (y < 0) y = ruler.bottom + kGap;
   SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "../resources/resource_ids.h"
 #include "data/reminders.h"
+#include "resources/resource_ids.h"
 #include "ruler/drawing.h"
 
 namespace {

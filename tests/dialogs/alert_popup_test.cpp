@@ -1,11 +1,11 @@
 // The alert popup raised by the scheduler, and the drag popup.
 #include <vector>
 
-#include "../../resources/resource_ids.h"
 #include "data/datetext.h"
 #include "data/settings.h"
 #include "dialogs/alert_popup.h"
 #include "program_dialog_fixture.h"
+#include "resources/resource_ids.h"
 #include "ruler/scheduler.h"
 #include "ruler/state.h"
 

@@ -2,9 +2,9 @@
 // so a dialog opened from a hooking dialog keeps Home for its edit field.
 #include <vector>
 
-#include "../../resources/resource_ids.h"
 #include "dialogs/key_hook.h"
 #include "program_dialog_fixture.h"
+#include "resources/resource_ids.h"
 #include "ruler/state.h"
 
 namespace {

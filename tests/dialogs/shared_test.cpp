@@ -1,7 +1,7 @@
 // PlaceDialog, MarkerPoint, LogoRect and PaintLogoBackground.
-#include "../../resources/resource_ids.h"
 #include "dialogs/shared.h"
 #include "program_dialog_fixture.h"
+#include "resources/resource_ids.h"
 #include "ruler/drawing.h"
 #include "ruler/state.h"
 
