@@ -120,6 +120,10 @@ class Backend {
   // wherever the pointer is, until released. A backend whose pointer input
   // already follows the pressed button may keep the default.
   virtual void CaptureMouse(SurfaceId id) { (void)id; }
+  // Brings another program's top-level window to the top of the screen
+  // (its own stacking band), as far as the display allows. A backend
+  // without other programs keeps the default.
+  virtual void RaiseForeignSurface(SurfaceId id) { (void)id; }
   // Dots per inch of the screen, for GetDeviceCaps.
   virtual int ScreenDpi() const { return 96; }
 };

@@ -34,8 +34,9 @@ void NoteLastActivePopup(Window* w) {
 
 }  // namespace
 
-// `how`: WA_ACTIVE or WA_CLICKACTIVE. Brings the window to the top of its band.
-void ActivateWindow(HWND h, int how) {
+// `how`: WA_ACTIVE or WA_CLICKACTIVE. Brings the window to the top of its
+// band and asks the display for the keyboard unless it came from there.
+void ActivateWindow(HWND h, int how, bool askDisplay) {
   State& s = S();
   Window* w = Find(h);
   if (!CanActivate(w) || s.active == h) return;
@@ -50,7 +51,7 @@ void ActivateWindow(HWND h, int how) {
   s.active = h;
   RaiseTopLevel(w, HWND_TOP);
   NoteLastActivePopup(w);
-  B().SetInputFocus(w->surface->id);
+  if (askDisplay) B().SetInputFocus(w->surface->id);
   SendLocal(w, WM_NCACTIVATE, TRUE, 0);
   if ((w = Find(h)) && s.active == h)
     SendLocal(w, WM_ACTIVATE, ActivateParam(how, h), reinterpret_cast<LPARAM>(old));
@@ -87,8 +88,9 @@ void ActivateOther(Window* leaving) {
   else SendToTopLevels(WM_ACTIVATEAPP, FALSE, 0);
 }
 
-// The program lost the keyboard to another one.
-void DeactivateApp() {
+// The program lost the keyboard to another one; `newFocus` is the other
+// program's window when known.
+void DeactivateApp(HWND newFocus) {
   State& s = S();
   HWND old = s.active;
   if (!old) return;
@@ -99,7 +101,7 @@ void DeactivateApp() {
   }
   if (HWND f = s.focus) {
     s.focus = nullptr;
-    if (Window* fw = Find(f)) SendLocal(fw, WM_KILLFOCUS, 0, 0);
+    if (Window* fw = Find(f)) SendLocal(fw, WM_KILLFOCUS, reinterpret_cast<WPARAM>(newFocus), 0);
   }
   SendToTopLevels(WM_ACTIVATEAPP, FALSE, 0);
 }
@@ -126,7 +128,8 @@ HWND SetFocus(HWND hwnd) {
     return old;
   }
   Window* w = Find(hwnd);
-  if (!w || w->destroying) return nullptr;
+  if (!w) return RemoteSetFocus(hwnd);
+  if (w->destroying) return nullptr;
   Window* top = TopLevelOf(w);
   if (top && s.active != top->handle) {
     ActivateWindow(top->handle, WA_ACTIVE);
@@ -140,7 +143,8 @@ HWND SetFocus(HWND hwnd) {
   return old;
 }
 
-HWND GetFocus(void) { return S().focus; }
+// Another program's window while the display's keyboard focus is there.
+HWND GetFocus(void) { return S().focus ? S().focus : RemoteFocus(); }
 
 HWND SetCapture(HWND hwnd) {
   State& s = S();

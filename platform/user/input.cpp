@@ -274,7 +274,9 @@ bool HandleSystemEvent(const InputEvent& e) {
         HWND popup = GetLastActivePopup(w->handle);
         if (popup != w->handle) ActivateWindow(popup, WA_ACTIVE);
       } else {
-        ActivateWindow(w->handle, WA_ACTIVE);
+        // The display already gave it the keyboard: asking again could take
+        // it back from a program that was handed it meanwhile.
+        ActivateWindow(w->handle, WA_ACTIVE, false);
       }
       return true;
     case InputKind::FocusOut:

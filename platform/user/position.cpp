@@ -140,7 +140,9 @@ BOOL BringWindowToTop(HWND hwnd) {
   Window* w = Find(hwnd);
   if (!w) {
     if (!RemoteExists(hwnd)) return FALSE;
-    B().SetInputFocus(static_cast<zt::SurfaceId>(HandleValue(hwnd)));
+    auto id = static_cast<zt::SurfaceId>(HandleValue(hwnd));
+    B().RaiseForeignSurface(id);
+    B().SetInputFocus(id);
     return TRUE;
   }
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

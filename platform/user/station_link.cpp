@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "backend/station.h"
+#include "user/dde_transfer.h"
 #include "user/user_state.h"
 
 namespace zt::user {
@@ -57,6 +58,7 @@ class Handler : public StationHandler {
     if (!Find(target)) return 0;
     auto wParam = static_cast<WPARAM>(m.wParam);
     auto lParam = static_cast<LPARAM>(m.lParam);
+    if (IsDdeMessage(m.message)) lParam = DdeArrive(m, target);
     if (!m.sent) {
       if (!CarriesText(m.message)) PostMessage(target, m.message, wParam, lParam);
       return 0;
@@ -100,14 +102,23 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Station* station = CurrentStation();
   if (!station || !MaybeRemote(hwnd)) return 0;
   bool answered = false;
-  return static_cast<LRESULT>(
-      station->Send(MakeSent(hwnd, message, wParam, lParam), kStationSendTimeoutMs, &answered));
+  StationMessage m = MakeSent(hwnd, message, wParam, lParam);
+  DdeOutgoing dde;
+  if (IsDdeMessage(message) && !DdePrepare(m, dde)) return 0;
+  LRESULT result = static_cast<LRESULT>(station->Send(m, kStationSendTimeoutMs, &answered));
+  if (IsDdeMessage(message)) DdeFinish(dde, answered);
+  return result;
 }
 
 bool RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Station* station = CurrentStation();
   if (!station || !MaybeRemote(hwnd) || CarriesText(message)) return false;
-  return station->Post(Make(hwnd, message, wParam, lParam));
+  StationMessage m = Make(hwnd, message, wParam, lParam);
+  if (!IsDdeMessage(message)) return station->Post(m);
+  DdeOutgoing dde;
+  bool delivered = DdePrepare(m, dde) && station->Post(m);
+  DdeFinish(dde, delivered);
+  return delivered;
 }
 
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
@@ -136,6 +147,30 @@ HWND RemoteFind(LPCSTR className, LPCSTR title) {
   std::string text = title ? title : "";
   SurfaceId id = station->FindTopLevel(className ? &cls : nullptr, title ? &text : nullptr);
   return id ? ToHwnd(id) : nullptr;
+}
+
+// The keyboard goes to another program's top-level window as far as the
+// display allows; this program loses it at once, as it would lose it to
+// any other window.
+HWND RemoteSetFocus(HWND hwnd) {
+  if (!RemoteExists(hwnd)) return nullptr;
+  HWND old = GetFocus();
+  B().SetInputFocus(IdOf(hwnd));
+  DeactivateApp(hwnd);
+  State& s = S();
+  if (HWND f = s.focus) {  // a focus without an active window
+    s.focus = nullptr;
+    if (Window* fw = Find(f)) SendLocal(fw, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
+  }
+  return old;
+}
+
+HWND RemoteFocus() {
+  Station* station = CurrentStation();
+  if (!station) return nullptr;
+  SurfaceId id = station->FocusedSurface();
+  HWND h = id ? ToHwnd(id) : nullptr;
+  return h && !Find(h) ? h : nullptr;
 }
 
 }  // namespace zt::user

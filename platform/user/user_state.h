@@ -196,8 +196,8 @@ void RaiseTopLevel(Window* w, HWND insertAfter);
 void RemoveFromZOrder(Window* w);
 void SyncStack();
 void ActivateOther(Window* leaving);
-void ActivateWindow(HWND hwnd, int how);
-void DeactivateApp();
+void ActivateWindow(HWND hwnd, int how, bool askDisplay = true);
+void DeactivateApp(HWND newFocus = nullptr);
 
 // Messages (queue.cpp, input.cpp).
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
@@ -223,6 +223,8 @@ LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 bool RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post);
 HWND RemoteFind(LPCSTR className, LPCSTR title);
+HWND RemoteSetFocus(HWND hwnd);
+HWND RemoteFocus();
 void ConnectStation();
 void MarkTopLevel(Window* w);
 

@@ -1,6 +1,7 @@
 // Creating and destroying windows.
 #include <algorithm>
 
+#include "user/dde_transfer.h"
 #include "user/user_state.h"
 
 namespace zt::user {
@@ -92,6 +93,7 @@ void ForgetWindowState(Window* w) {
   State& s = S();
   KillTimersOf(w->handle);
   DropMessagesOf(w->handle);
+  DdeForgetWindow(w->handle);
   ForgetDCsOf(w);
   ClearUpdate(w);
   if (s.capture == w->handle) ReleaseCapture();

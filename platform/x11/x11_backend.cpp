@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "x11/x11_atoms.h"
 #include "x11/x11_backend_impl.h"
@@ -281,9 +283,22 @@ void X11Backend::SetSurfaceTitle(SurfaceId id, const std::string& title) {
   XFlush(d_);
 }
 
+// With ZT_FIRST_PAINT_STAMP set, the monotonic time of the first present
+// goes to standard error, for measuring the time from start to first paint.
+static void StampFirstPresent() {
+  static bool stamped = false;
+  if (stamped) return;
+  stamped = true;
+  if (!std::getenv("ZT_FIRST_PAINT_STAMP")) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::fprintf(stderr, "first-paint %lld.%09ld\n", static_cast<long long>(now.tv_sec), now.tv_nsec);
+}
+
 void X11Backend::Present(SurfaceId id, const PixelBuffer& pixels, const ScreenRect& damaged) {
   if (!surfaces_.count(id) || !Live()) return;
   presenter_.Present(id, pixels, damaged);
+  StampFirstPresent();
 }
 
 Cursor X11Backend::CursorFor(Shape shape) {
@@ -333,6 +348,21 @@ void X11Backend::SetInputFocus(SurfaceId id) {
   }
   ErrorTrap trap(d_);
   XSetInputFocus(d_, id, RevertToParent, CurrentTime);
+}
+
+// A window manager raises what it activates; without one the window is
+// raised directly, which X allows on any client's window. Our own topmost
+// windows go back above it.
+void X11Backend::RaiseForeignSurface(SurfaceId id) {
+  if (!Live() || id < kFirstSurfaceId || surfaces_.count(id)) return;
+  if (conn_->WindowManagerRunning()) {
+    SetInputFocus(id);
+    return;
+  }
+  ErrorTrap trap(d_);
+  XRaiseWindow(d_, id);
+  RaiseTopmostBand();
+  XSync(d_, False);
 }
 
 // The pressed button already holds the pointer for its window; an explicit

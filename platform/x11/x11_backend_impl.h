@@ -50,6 +50,7 @@ class X11Backend final : public Backend, public EventPump {
   bool WaitInput(int64_t timeoutMs, InputSink& sink) override;
   void Wake() override;
   void CaptureMouse(SurfaceId id) override;
+  void RaiseForeignSurface(SurfaceId id) override;
   int ScreenDpi() const override;
 
   bool PumpUntil(const std::function<bool()>& done, uint64_t deadlineMs) override;
