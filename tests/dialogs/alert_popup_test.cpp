@@ -111,7 +111,11 @@ TEST_F(AlertPopupTest, EscapeEndsWithTwoAndTheKeyboardGoesBackToWhereItWas) {
   });
   SchedulerPass();
   EXPECT_EQ(results, std::vector<int>{2});
+  // Both answers deal with the reminder itself alike: a one-off one goes,
+  // from the file too.
   EXPECT_EQ(reminderCount, 0);
+  EXPECT_TRUE(HostFileExists("ZT/ZENTRAVE.DAT"));
+  EXPECT_TRUE(DatesInFile().empty());
 }
 
 struct RepeatCase {

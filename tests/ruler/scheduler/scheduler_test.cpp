@@ -1,6 +1,8 @@
 // The scheduler's pass: when reminders go off, the missed-reminder rules
 // with Skip, early warnings, the editor and popup guards, clock jumps,
 // the flash timer and the sounds.
+#include <algorithm>
+
 #include "data/settings.h"
 #include "reminder_fixture.h"
 #include "ruler/scheduler.h"
@@ -123,6 +125,13 @@ TEST_F(SchedulerTest, WithoutMissedNotificationMissedRemindersMoveOnSilently) {
   ASSERT_EQ(reminderCount, 1);
   EXPECT_EQ(reminderTable[0].date, Today() + 1);
   EXPECT_EQ(DatesInFile(), std::vector<WORD>{static_cast<WORD>(Today() + 1)});
+  // The calendar hears of the days reminders left and reached.
+  auto heard = [](int offset) {
+    return std::count(calendarRefreshes.begin(), calendarRefreshes.end(), Today() + offset) > 0;
+  };
+  EXPECT_TRUE(heard(-2));
+  EXPECT_TRUE(heard(-1));
+  EXPECT_TRUE(heard(1));
 }
 
 struct WarningCase {
