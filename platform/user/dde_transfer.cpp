@@ -99,13 +99,14 @@ WORD FlagsOf(const uint8_t* bytes, size_t size) {
   return size >= 2 ? static_cast<WORD>(bytes[0] | bytes[1] << 8) : 0;
 }
 
-// A block of this process holding the bytes; at least the two header
-// words of the record kinds that have them, so a short block from a
-// partner never makes the program read past its end.
+// A block of this process holding the bytes. A partner's block is trusted
+// for nothing: it has at least the two header words of the record kinds
+// that have them, and a NUL stands in the storage just past its end, so a
+// text without one (a command, a data value) still ends inside memory.
 WORD MakeBlock(UINT message, const uint8_t* bytes, size_t size) {
   DWORD room = static_cast<DWORD>(size);
   if (CarriesBlockLow(message)) room = std::max(room, kHeaderBytes);
-  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, room);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, room + 1);
   auto* p = static_cast<uint8_t*>(GlobalLock(h));
   if (!p) {
     GlobalFree(h);
@@ -113,6 +114,7 @@ WORD MakeBlock(UINT message, const uint8_t* bytes, size_t size) {
   }
   if (size) std::memcpy(p, bytes, size);
   GlobalUnlock(h);
+  GlobalReAlloc(h, room, 0);  // the size the partner sent; the storage stays
   return static_cast<WORD>(HandleValue(h));
 }
 
@@ -242,6 +244,9 @@ bool DdePrepare(StationMessage& m, DdeOutgoing& out) {
 }
 
 void DdeFinish(const DdeOutgoing& out, bool delivered) {
+  // After a terminate nothing more comes for those copies, and a partner
+  // that cannot be reached any more will not ask for them either.
+  if (out.message == WM_DDE_TERMINATE) FreeCopiesOf(out.local, out.partner);
   if (!delivered) return;  // the program still owns what it tried to send
   Books& books = TheBooks();
   switch (out.message) {
@@ -254,7 +259,6 @@ void DdeFinish(const DdeOutgoing& out, bool delivered) {
       }
       return;
     case WM_DDE_TERMINATE:
-      FreeCopiesOf(out.local, out.partner);
       return;
     default:
       break;

@@ -207,7 +207,6 @@ TEST_F(StationProgramsTest, ServerWindowAppearsOnTheScreen) {
   EXPECT_EQ(height, 120);
   EXPECT_EQ(pixels[static_cast<size_t>(height / 2) * width + width / 2], 0x0080FFu)
       << "the client area in the class brush's colour";
-  if (const char* keep = std::getenv("ZT_KEEP_SCREENSHOT")) fs::copy_file(png, keep, fs::copy_options::overwrite_existing);
 }
 
 }  // namespace

@@ -1,0 +1,184 @@
+// The DDE bookkeeping of USER against a partner that is not to be trusted
+// and against the ends of a conversation: a fake station stands for the
+// display, so every case can be built exactly.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "backend/station.h"
+#include "headless/headless.h"
+#include "winapi.h"
+
+namespace zt::test {
+namespace {
+
+constexpr SurfaceId kPartner = 0x600001;
+HWND Partner() { return HandleFromValue<HWND>(kPartner); }
+
+class FakeStation : public Station {
+ public:
+  uint32_t RegisterName(const std::string&) override { return 0; }
+  uint32_t FindName(const std::string&) override { return 0; }
+  std::string NameOf(uint32_t) override { return {}; }
+  bool ClaimInstance(const std::string&) override { return true; }
+  void MarkSurface(SurfaceId, const std::string&) override {}
+  SurfaceId FindTopLevel(const std::string*, const std::string*) override { return 0; }
+  std::vector<SurfaceId> OurTopLevels() override { return {}; }
+  bool SurfaceExists(SurfaceId id) override { return id == kPartner; }
+  std::string SurfaceTitle(SurfaceId) override { return {}; }
+  SurfaceId FocusedSurface() override { return 0; }
+  bool Post(const StationMessage& m) override {
+    if (m.payload.size() > kMaxStationPayload) return false;
+    posted.push_back(m);
+    return true;
+  }
+  int64_t Send(const StationMessage&, int, bool* answered) override {
+    *answered = false;
+    return 0;
+  }
+  int Broadcast(const StationMessage&) override { return 0; }
+  void SetHandler(StationHandler* h) override { handler = h; }
+
+  std::vector<StationMessage> posted;
+  StationHandler* handler = nullptr;
+};
+
+std::vector<MSG> arrived;
+
+LRESULT CALLBACK Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_DDE_FIRST && message <= WM_DDE_LAST)
+    arrived.push_back(MSG{hwnd, message, wParam, lParam, 0, {}});
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class DdeBooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    arrived.clear();
+    SetCurrentStation(&station_);
+    SetBackend(CreateHeadlessBackend(640, 480));
+    user::InitUser();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = Record;
+    wc.lpszClassName = "DdeProbe";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    self_ = CreateWindow("DdeProbe", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(station_.handler, nullptr);
+  }
+  void TearDown() override {
+    user::ShutdownUser();
+    SetBackend(nullptr);
+    SetCurrentStation(nullptr);
+  }
+  WPARAM Self() const { return reinterpret_cast<WPARAM>(self_); }
+
+  // A message from the partner arrives; the lParam the program sees.
+  LPARAM Arrive(UINT message, LPARAM lParam, std::vector<uint8_t> payload) {
+    StationMessage m;
+    m.target = static_cast<SurfaceId>(HandleValue(self_));
+    m.message = message;
+    m.wParam = kPartner;
+    m.lParam = lParam;
+    m.payload = std::move(payload);
+    station_.handler->OnStationMessage(m);
+    arrived.clear();
+    headless::PumpUntilIdle();
+    return arrived.empty() ? -1 : arrived.back().lParam;
+  }
+  static HGLOBAL Block(const std::vector<uint8_t>& bytes) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), static_cast<uint8_t*>(GlobalLock(h)));
+    GlobalUnlock(h);
+    return h;
+  }
+  static WORD W(HGLOBAL h) { return static_cast<WORD>(HandleValue(h)); }
+  static HGLOBAL H(WORD w) { return HandleFromValue<HGLOBAL>(w); }
+
+  FakeStation station_;
+  HWND self_ = nullptr;
+};
+
+TEST_F(DdeBooksTest, StatusWordAndRecordsHaveTheInterfaceLayout) {
+  WORD positive = 0x8000;
+  DDEACK ack;
+  std::memcpy(&ack, &positive, 2);
+  EXPECT_EQ(ack.fAck, 1u);
+  EXPECT_EQ(ack.fBusy, 0u);
+  WORD dataFlags = 0xB000;  // fAckReq, fRelease, fResponse
+  DDEDATA data{};
+  std::memcpy(&data, &dataFlags, 2);
+  EXPECT_EQ(data.fAckReq, 1u);
+  EXPECT_EQ(data.fRelease, 1u);
+  EXPECT_EQ(data.fResponse, 1u);
+  EXPECT_EQ(data.reserved, 0u);
+}
+
+TEST_F(DdeBooksTest, OnlyTheClientsOwnCommandBlockComesBackInTheAck) {
+  HGLOBAL commands = Block({'[', 'X', ']', 0});
+  ASSERT_TRUE(PostMessage(Partner(), WM_DDE_EXECUTE, Self(), MAKELPARAM(0, W(commands))));
+  ASSERT_EQ(station_.posted.size(), 1u);
+  EXPECT_EQ(station_.posted[0].payload, (std::vector<uint8_t>{1, '[', 'X', ']', 0}));
+  // A partner that names another block of ours gets nothing freed here.
+  HGLOBAL other = Block({1, 2, 3});
+  EXPECT_EQ(Arrive(WM_DDE_ACK, MAKELPARAM(0x8000, W(other)), {2}), MAKELPARAM(0x8000, 0));
+  EXPECT_EQ(Arrive(WM_DDE_ACK, MAKELPARAM(0x8000, W(commands)), {2}),
+            MAKELPARAM(0x8000, W(commands)));
+  EXPECT_EQ(GlobalSize(commands), 4u) << "the client frees it, not USER";
+  // Once returned, the same handle is not accepted a second time.
+  EXPECT_EQ(Arrive(WM_DDE_ACK, MAKELPARAM(0x8000, W(commands)), {2}), MAKELPARAM(0x8000, 0));
+}
+
+TEST_F(DdeBooksTest, ServersCopyOfACommandBlockGoesWithTheAckAndNamesTheClientsHandle) {
+  LPARAM got = Arrive(WM_DDE_EXECUTE, MAKELPARAM(0, 0x1234), {1, 'A', 0});
+  HGLOBAL copy = H(HIWORD(got));
+  ASSERT_EQ(GlobalSize(copy), 2u);
+  EXPECT_NE(GlobalFlags(copy) & GMEM_DDESHARE, 0u);
+  ASSERT_TRUE(PostMessage(Partner(), WM_DDE_ACK, Self(), MAKELPARAM(0x8000, W(copy))));
+  EXPECT_EQ(station_.posted.back().lParam, MAKELPARAM(0x8000, 0x1234));
+  EXPECT_EQ(GlobalSize(copy), 0u);
+}
+
+TEST_F(DdeBooksTest, CopiesTheProgramNeverOwnedGoWhenTheConversationEnds) {
+  // An execute never acknowledged, and data that asks neither for an ACK
+  // nor for the receiver to free it.
+  HGLOBAL exec = H(HIWORD(Arrive(WM_DDE_EXECUTE, MAKELPARAM(0, 0x1234), {1, 'A', 0})));
+  HGLOBAL data = H(LOWORD(Arrive(WM_DDE_DATA, MAKELPARAM(0, 0xC001), {1, 0, 0, 1, 0, 'B', 0})));
+  ASSERT_NE(GlobalSize(exec), 0u);
+  ASSERT_NE(GlobalSize(data), 0u);
+  ASSERT_TRUE(PostMessage(Partner(), WM_DDE_TERMINATE, Self(), 0));
+  EXPECT_EQ(GlobalSize(exec), 0u);
+  EXPECT_EQ(GlobalSize(data), 0u);
+  // The same when the window goes without a terminate.
+  data = H(LOWORD(Arrive(WM_DDE_DATA, MAKELPARAM(0, 0xC001), {1, 0, 0, 1, 0, 'B', 0})));
+  ASSERT_NE(GlobalSize(data), 0u);
+  DestroyWindow(self_);
+  EXPECT_EQ(GlobalSize(data), 0u);
+}
+
+TEST_F(DdeBooksTest, AShortBlockFromAPartnerStillHoldsItsFlagsAndFormat) {
+  HGLOBAL data = H(LOWORD(Arrive(WM_DDE_DATA, MAKELPARAM(0, 0xC001), {1, 0x00})));
+  ASSERT_GE(GlobalSize(data), 4u);
+  const auto* bytes = static_cast<const uint8_t*>(GlobalLock(data));
+  EXPECT_EQ(bytes[2] | bytes[3], 0);
+  GlobalUnlock(data);
+  EXPECT_EQ(Arrive(WM_DDE_DATA, MAKELPARAM(0x55, 0xC001), {0}), MAKELPARAM(0, 0xC001))
+      << "no block travelled: no handle";
+}
+
+TEST_F(DdeBooksTest, ACommandWithoutItsNulStillEndsInsideMemory) {
+  HGLOBAL exec = H(HIWORD(Arrive(WM_DDE_EXECUTE, MAKELPARAM(0, 0x1234), {1, '[', 'X', ']'})));
+  EXPECT_EQ(GlobalSize(exec), 3u) << "the size the partner sent";
+  EXPECT_EQ(std::strlen(static_cast<const char*>(GlobalLock(exec))), 3u);
+  GlobalUnlock(exec);
+}
+
+TEST_F(DdeBooksTest, ABlockTooLargeToTravelStaysTheSenders) {
+  HGLOBAL big = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, kMaxStationPayload + 16);
+  EXPECT_FALSE(PostMessage(Partner(), WM_DDE_DATA, Self(), MAKELPARAM(W(big), 0xC001)));
+  EXPECT_TRUE(station_.posted.empty());
+  EXPECT_EQ(GlobalSize(big), kMaxStationPayload + 16);
+}
+
+}  // namespace
+}  // namespace zt::test
