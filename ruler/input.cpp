@@ -5,6 +5,7 @@
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"
+#include "ruler/drag.h"
 #include "ruler/geometry.h"
 #include "ruler/ruler_window.h"
 #include "ruler/seams.h"
@@ -56,7 +57,10 @@ void EditReminder(HWND hwnd, int slot, WORD oldDate) {
 }  // namespace
 
 void RulerMouseMove(HWND hwnd, int x, int y) {
-  if (dragPopup) return;
+  if (dragPopup) {
+    DragReminder(hwnd, x);
+    return;
+  }
   pendingCommand = 0;
   RECT client;
   GetClientRect(hwnd, &client);
@@ -92,11 +96,19 @@ void RulerButtonDown(HWND hwnd, int x, int y) {
 
 void RulerHoldTimer(HWND hwnd) {
   StopHoldTimer(hwnd);
-  if (!ZentraverDisplay || HitReminder(pressX, DrawnDay()) == -1) MainDialogPath(hwnd);
-  // Holding a reminder's symbol picks it up: the drag, with its popup.
+  // Holding a reminder's symbol picks it up; anywhere else opens the main
+  // dialog.
+  const int slot = ZentraverDisplay ? HitReminder(pressX, DrawnDay()) : -1;
+  if (slot == -1)
+    MainDialogPath(hwnd);
+  else
+    PickUpReminder(hwnd, slot);
 }
 
-void RulerButtonUp(HWND hwnd) { StopHoldTimer(hwnd); }
+void RulerButtonUp(HWND hwnd) {
+  StopHoldTimer(hwnd);
+  DropReminder(hwnd);
+}
 
 void RulerDoubleClick(HWND hwnd, int x) {
   StopHoldTimer(hwnd);

@@ -99,13 +99,22 @@ void DrawHours(HDC dc, const RECT& paint, int width, int span) {
   }
 }
 
-void DrawSymbols(HDC dc) {
+// Whether the symbol at x, outline included, reaches into the painted area;
+// one that does not would draw nothing, so its region is not built.
+BOOL SymbolMeets(int x, const RECT& paint) {
+  const int half = clientHeight / 4;
+  const RECT bounds = {x - half, clientHeight / 3, x + half + 1, clientHeight};
+  return RectsMeet(bounds, paint);
+}
+
+void DrawSymbols(HDC dc, const RECT& paint) {
   const WORD day = DrawnDay();
   for (int slot = 0; slot < reminderCount; ++slot) {
     const ReminderRecord& r = reminderTable[slot];
     if (r.date != day) continue;
     const int x = ReminderSymbolX(slot);
     if (x == -1 || ((r.flags & Flashing) && !blinkPhaseOn)) continue;
+    if (!SymbolMeets(x, paint)) continue;
     HRGN region = SymbolRegion(x);
     FillRgn(dc, region, symbolBrush);
     FrameRgn(dc, region, symbolOutlineBrush, 1, 1);
@@ -136,7 +145,7 @@ void DrawRuler(HDC dc, const RECT& paint, int width) {
   DrawHours(dc, paint, width, SpanHours());
   SelectObject(dc, oldFont);
   SelectObject(dc, oldPen);
-  DrawSymbols(dc);
+  DrawSymbols(dc, paint);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "kernel/clock.h"
+#include "ruler/chimes.h"
 #include "ruler/messages.h"
 #include "ruler/ruler_window.h"
+#include "ruler/scheduler.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"
 #include "ruler/tick.h"
@@ -66,5 +68,6 @@ void MainTick(HWND hwnd) {
     ClockJumped(hwnd);
   else
     ClockMoved(hwnd);
-  // The reminder scheduler's pass and the chimes follow here.
+  ChimeIfDue();
+  SchedulerPass();
 }

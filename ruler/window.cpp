@@ -4,6 +4,7 @@
 #include "data/settings.h"
 #include "ruler/drawing.h"
 #include "ruler/ruler_window.h"
+#include "ruler/scheduler.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"
 
@@ -97,6 +98,10 @@ LRESULT CALLBACK RulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
       }
       if (wParam == HoldTimer) {
         RulerHoldTimer(hwnd);
+        return 0;
+      }
+      if (wParam == FlashTimer) {
+        FlashTick(hwnd);
         return 0;
       }
       break;

@@ -1,7 +1,9 @@
 // The program's seams wired to the real calls. Modules of later steps
 // (the dialogs, help) add their own lines here.
 #include "data/seams.h"
+#include "dialogs/alert_popup.h"
 #include "rsrc/checksum.h"
+#include "ruler/scheduler.h"
 #include "ruler/seams.h"
 
 namespace {
@@ -20,4 +22,6 @@ void WireProgramSeams() {
   dataSeams.getWindowRect = GetWindowRect;
   dataSeams.invalidateWindow = InvalidateWhole;
   rulerSeams.programFileIntact = OwnFileIntact;
+  schedulerSeams.alertPopup = AlertPopup;
+  schedulerSeams.createDragPopup = CreateDragPopup;
 }

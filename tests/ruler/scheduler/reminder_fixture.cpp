@@ -86,9 +86,7 @@ void ReminderTest::SetClock(int h, int m, int s, int dayOffset) {
 }
 
 void ReminderTest::Tick() {
-  MainTick(rulerWindow);
-  ChimeIfDue();
-  SchedulerPass();
+  MainTick(rulerWindow);  // the clock, the repaint, the chimes, the pass
   zt::headless::PumpUntilIdle();
 }
 
