@@ -114,6 +114,47 @@ TEST_F(DdeBooksTest, StatusWordAndRecordsHaveTheInterfaceLayout) {
   EXPECT_EQ(data.reserved, 0u);
 }
 
+// Who holds a DATA, POKE or ADVISE block once the acknowledgement is out:
+// the block's flags word and the ACK's status decide.
+struct AckCase {
+  UINT message;
+  WORD flags;
+  WORD status;
+  bool senderKeeps;  // the sender's block is still valid afterwards
+  bool copyStays;    // the receiver's copy is still valid afterwards
+};
+
+const AckCase kAckCases[] = {
+    {WM_DDE_DATA, 0xA000, 0x8000, false, true},   // fRelease fAckReq, accepted: passes
+    {WM_DDE_DATA, 0xA000, 0x0000, true, false},   // refused: stays the sender's
+    {WM_DDE_DATA, 0x8000, 0x8000, true, false},   // fAckReq alone: never passes
+    {WM_DDE_POKE, 0x2000, 0x8000, false, true},   // fRelease, accepted
+    {WM_DDE_POKE, 0x2000, 0x0000, true, false},
+    {WM_DDE_POKE, 0x0000, 0x8000, true, false},
+    {WM_DDE_ADVISE, 0x8000, 0x8000, false, true}, // options pass on acceptance
+    {WM_DDE_ADVISE, 0x8000, 0x0000, true, false},
+};
+
+TEST_F(DdeBooksTest, AcknowledgementsDecideWhoFreesEachBlock) {
+  const ATOM item = 0xC005;
+  for (const AckCase& c : kAckCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.message << " " << c.flags << " " << c.status);
+    std::vector<uint8_t> record{static_cast<uint8_t>(c.flags), static_cast<uint8_t>(c.flags >> 8), 1, 0, 'v', 0};
+    HGLOBAL mine = Block(record);
+    ASSERT_TRUE(PostMessage(Partner(), c.message, Self(), MAKELPARAM(W(mine), item)));
+    Arrive(WM_DDE_ACK, MAKELPARAM(c.status, item), {0});
+    EXPECT_EQ(GlobalSize(mine) != 0, c.senderKeeps) << "sender side";
+    GlobalFree(mine);
+
+    record.insert(record.begin(), 1);
+    HGLOBAL copy = H(LOWORD(Arrive(c.message, MAKELPARAM(0x77, item), record)));
+    ASSERT_EQ(GlobalSize(copy), 6u);
+    ASSERT_TRUE(PostMessage(Partner(), WM_DDE_ACK, Self(), MAKELPARAM(c.status, item)));
+    EXPECT_EQ(GlobalSize(copy) != 0, c.copyStays) << "receiver side";
+    GlobalFree(copy);
+  }
+}
+
 TEST_F(DdeBooksTest, OnlyTheClientsOwnCommandBlockComesBackInTheAck) {
   HGLOBAL commands = Block({'[', 'X', ']', 0});
   ASSERT_TRUE(PostMessage(Partner(), WM_DDE_EXECUTE, Self(), MAKELPARAM(0, W(commands))));
