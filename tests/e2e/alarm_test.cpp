@@ -1,0 +1,151 @@
+// A reminder falls due in the running clock program on a display of its
+// own: its alarm plays, the alert popup shows it on top while the keyboard
+// stays with the window the user was typing in, and OK ends the one-off
+// reminder for good.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "data/datetext.h"
+#include "data/daynumber.h"
+#include "data/reminders.h"
+#include "e2e_support.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using zt::test::Child;
+using zt::test::RunOutput;
+
+namespace {
+
+using namespace zt::e2e;
+
+// A short mono 16-bit wave file.
+void WriteWave(const fs::path& path) {
+  const uint32_t rate = 8000, samples = 800, bytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 20) < 10 ? 8000 : -8000));
+}
+
+struct Now {
+  WORD day;
+  int hour, minute;
+};
+
+// The local day and minute `ahead` seconds from now.
+Now LocalNow(int ahead = 0) {
+  const time_t t = time(nullptr) + ahead;
+  struct tm local {};
+  localtime_r(&t, &local);
+  return {DayNumberFromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour,
+          local.tm_min};
+}
+
+void WriteReminder(const fs::path& file, const Now& when, const char* text) {
+  ReminderRecord r{};
+  r.date = when.day;
+  r.time = static_cast<WORD>(when.hour * 60 + when.minute);
+  r.frequency = Once;
+  r.flags = SoundAlarm;
+  std::strcpy(r.text, text);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+std::string FocusedWindowName() {
+  std::string name = RunOutput({"sh", "-c", "xdotool getwindowfocus getwindowname 2>/dev/null"});
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+TEST(ClockProgram, ADueReminderSoundsAndPopsUpWithoutTakingTheKeyboard) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path drive = fs::path(dir.path()) / "C";
+  const fs::path program = InstallProgram(
+      drive, "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nAlarm=C:\\ZT\\ALARM.WAV\n");
+  const fs::path programDir = program.parent_path();
+  WriteWave(programDir / "ALARM.WAV");
+  const fs::path played = fs::path(dir.path()) / "played.raw";
+  const std::string pcm = "file:FILE=" + played.string() + ",FORMAT=raw";
+  setenv("ZT_ALSA_PCM", pcm.c_str(), 1);
+
+  // Due at the start of the next minute, or of the one after when this one
+  // is nearly over, so that the program is up and the user typing before.
+  const int secondsLeft = 60 - static_cast<int>(time(nullptr) % 60);
+  const Now due = LocalNow(secondsLeft < 15 ? secondsLeft + 60 : secondsLeft);
+  WriteReminder(programDir / "ZENTRAVE.DAT", due, "Call the dentist");
+  char caption[128] = "";
+  AppendTimeText(caption, due.hour, due.minute);
+  std::strcat(caption, " ");
+  AppendDateText(caption, due.day);
+
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  // The user goes on typing in another program's window.
+  Child typing({"xmessage", "-geometry", "300x80+100+100", "typing here"});
+  ASSERT_TRUE(WaitUntilShown("xmessage"));
+  RunOutput({"sh", "-c", "xdotool windowfocus --sync $(xdotool search --name '^xmessage$')"});
+  ASSERT_EQ(FocusedWindowName(), "xmessage");
+  ASSERT_TRUE(WindowInfo(caption).empty()) << "the alert came before its time";
+
+  bool shown = false;
+  for (int i = 0; i < 1000 && !shown; ++i) {  // up to 100 s: the next two minutes
+    shown = WindowInfo(caption)["Map State"] == "IsViewable";
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(shown) << "no alert popup titled " << caption;
+  EXPECT_EQ(StackedTitles().front(), caption) << "the alert is on top";
+  EXPECT_EQ(FocusedWindowName(), "xmessage") << "the keyboard stays where the user was typing";
+  bool sounded = false;
+  for (int i = 0; i < 100 && !sounded; ++i) {
+    sounded = fs::exists(played) && fs::file_size(played) > 0;
+    if (!sounded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(sounded) << "the alarm sound did not play";
+
+  // OK is the popup's default button, centred in its bottom row.
+  const auto popup = WindowInfo(caption);
+  const int x = Number(popup, "Absolute upper-left X") + Number(popup, "Width") / 2;
+  const int y = Number(popup, "Absolute upper-left Y") + Number(popup, "Height") - 12;
+  RunOutput({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
+  bool closed = false;
+  for (int i = 0; i < 100 && !closed; ++i) {
+    closed = WindowInfo(caption).empty();
+    if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(closed) << "OK did not close the popup";
+  // The one-off reminder is gone from the file.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(fs::file_size(programDir / "ZENTRAVE.DAT"), 0u);
+
+  clock.Signal(SIGTERM);
+  clock.Wait(5000);
+  typing.Signal(SIGTERM);
+  unsetenv("ZT_ALSA_PCM");
+  unsetenv("ZT_DRIVE_C");
+}
+
+}  // namespace

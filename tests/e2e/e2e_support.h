@@ -1,0 +1,31 @@
+// What the end-to-end tests share: looking at the screen's windows through
+// the X tools, installing the clock program into a test's own drive C:, and
+// reading its profile.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace zt::e2e {
+
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+// What xwininfo tells of the window with that title ("Width" -> "790",
+// "Map State" -> "IsViewable", ...); empty while there is none.
+std::map<std::string, std::string> WindowInfo(const std::string& title);
+int Number(const std::map<std::string, std::string>& info, const char* key);
+// Waits until the window is on the screen.
+bool WaitUntilShown(const std::string& title);
+// The titles of the screen's top-level windows, top first.
+std::vector<std::string> StackedTitles();
+// C:\ZT holds a copy of the program and a help file, so that nothing is
+// written outside the test's directory; `settings` becomes ZENTRAVE.INI.
+// Points ZT_DRIVE_C at `drive`; returns the program's host path.
+std::filesystem::path InstallProgram(const std::filesystem::path& drive, const std::string& settings);
+// The keys of [Zentraver] in a profile file.
+std::map<std::string, std::string> ProfileKeys(const std::filesystem::path& file);
+
+}  // namespace zt::e2e
