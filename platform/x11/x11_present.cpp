@@ -19,6 +19,9 @@ namespace {
 // Where the top bit of an 8-bit channel goes in a pixel with this mask.
 int ChannelShift(unsigned long mask) { return mask ? std::bit_width(mask) - 8 : 0; }
 
+// Areas up to this many pixels (16 KiB) go by XPutImage without waiting.
+constexpr int kSmallPixels = 4096;
+
 unsigned long Scale(uint32_t channel, int shift, unsigned long mask) {
   unsigned long v = shift >= 0 ? static_cast<unsigned long>(channel) << shift
                                : static_cast<unsigned long>(channel) >> -shift;
@@ -125,7 +128,10 @@ void Presenter::Present(Window w, const PixelBuffer& pixels, const ScreenRect& d
   int bottom = std::min(damaged.bottom, pixels.height);
   int width = right - left, height = bottom - top;
   if (width <= 0 || height <= 0) return;
-  if (shmAvailable_ && EnsureImage(width, height)) {
+  // A small area travels in the request itself and needs no round trip, so
+  // a clock's strip repainted at idle costs no wake-up for a reply.
+  const bool small = width * height <= kSmallPixels;
+  if (!small && shmAvailable_ && EnsureImage(width, height)) {
     Fill(image_, pixels, left, top, width, height);
     XShmPutImage(display_, w, gc_, image_, 0, 0, left, top, static_cast<unsigned>(width),
                  static_cast<unsigned>(height), False);
@@ -145,7 +151,10 @@ void Presenter::Present(Window w, const PixelBuffer& pixels, const ScreenRect& d
   XPutImage(display_, w, gc_, image, 0, 0, left, top, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
   XDestroyImage(image);  // frees the pixels too
-  XSync(display_, False);  // on the screen before anyone looks, as with MIT-SHM
+  if (small)
+    XFlush(display_);
+  else
+    XSync(display_, False);  // on the screen before anyone looks, as with MIT-SHM
 }
 
 }  // namespace zt::x11
