@@ -80,6 +80,24 @@ RECT PenBox(DeviceContext& dc, RECT box) {
   return box;
 }
 
+// A thin solid pen's line along an axis: the rectangle of its pixels, end
+// point left out, exactly as StrokePath walks it. False for other lines.
+bool ThinAxisLine(DeviceContext& dc, POINT a, POINT b, RECT& out) {
+  const int style = PenStyle(dc);
+  if (PenWidth(dc) > 1 || style == PS_DASH || style == PS_DOT || style == PS_DASHDOT ||
+      style == PS_DASHDOTDOT)
+    return false;
+  if (a.y == b.y) {
+    out = RECT{a.x < b.x ? a.x : b.x + 1, a.y, a.x < b.x ? b.x : a.x + 1, a.y + 1};
+    return true;
+  }
+  if (a.x == b.x) {
+    out = RECT{a.x, a.y < b.y ? a.y : b.y + 1, a.x + 1, a.y < b.y ? b.y : a.y + 1};
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 BOOL LineTo(HDC handle, int x, int y) {
@@ -91,6 +109,11 @@ BOOL LineTo(HDC handle, int x, int y) {
   if (!pen) return TRUE;
   auto points = ToDevicePoints(*dc, path, 2);
   if (!PathVisible(*dc, points.data(), 2, PenWidth(*dc))) return TRUE;
+  // The ruler's marks and frames: a rectangle, without building a stroke.
+  if (RECT r; ThinAxisLine(*dc, points[0], points[1], r)) {
+    PaintRect(*dc, r.left, r.top, r.right, r.bottom, *pen, dc->state.rop2);
+    return TRUE;
+  }
   PaintStroke(*dc, PenStroke(*dc, points.data(), 2, false), *pen);
   return TRUE;
 }
