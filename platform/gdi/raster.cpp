@@ -1,5 +1,7 @@
 #include "gdi/raster.h"
 
+#include <algorithm>
+
 namespace zt::gdi {
 namespace {
 
@@ -31,10 +33,23 @@ void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop
   });
 }
 
+// The rectangle cut by the clip's bands directly, with no region built;
+// every pixel is painted once, as through PaintRegion.
 void PaintRect(DeviceContext& dc, int left, int top, int right, int bottom, uint32_t pixel,
                int rop2) {
   if (left >= right || top >= bottom) return;
-  PaintRegion(dc, Region::FromRect(left, top, right, bottom), pixel, rop2);
+  PixelBuffer target = dc.Target();
+  if (!target.pixels) return;
+  for (const Band& band : dc.Clip().Bands()) {
+    if (band.top >= bottom) break;
+    const int y0 = std::max(band.top, top), y1 = std::min(band.bottom, bottom);
+    if (y0 >= y1) continue;
+    for (const Span& span : band.spans) {
+      const int x0 = std::max(span.left, left), x1 = std::min(span.right, right);
+      if (x0 >= x1) continue;
+      for (int y = y0; y < y1; ++y) PaintSpan(target, y, x0, x1, pixel, rop2);
+    }
+  }
 }
 
 }  // namespace zt::gdi
