@@ -107,14 +107,16 @@ BOOL LineTo(HDC handle, int x, int y) {
   dc->state.position = POINT{x, y};
   auto pen = SelectedPenPixel(*dc);
   if (!pen) return TRUE;
-  auto points = ToDevicePoints(*dc, path, 2);
-  if (!PathVisible(*dc, points.data(), 2, PenWidth(*dc))) return TRUE;
+  POINT points[2];  // in device coordinates, on the stack: lines are many
+  for (int i = 0; i < 2; ++i)
+    points[i] = ClampPoint(POINT{path[i].x + dc->originX, path[i].y + dc->originY});
+  if (!PathVisible(*dc, points, 2, PenWidth(*dc))) return TRUE;
   // The ruler's marks and frames: a rectangle, without building a stroke.
   if (RECT r; ThinAxisLine(*dc, points[0], points[1], r)) {
     PaintRect(*dc, r.left, r.top, r.right, r.bottom, *pen, dc->state.rop2);
     return TRUE;
   }
-  PaintStroke(*dc, PenStroke(*dc, points.data(), 2, false), *pen);
+  PaintStroke(*dc, PenStroke(*dc, points, 2, false), *pen);
   return TRUE;
 }
 
