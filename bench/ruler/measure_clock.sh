@@ -8,12 +8,14 @@
 # and xvfb, x11-apps, dclock and valgrind installed.
 #
 # Methods:
-# - wake-ups: voluntary context switches of all threads (/proc/PID/task/*/status)
+# - wake-ups (all four side by side): voluntary context switches of all threads (/proc/PID/task/*/status)
 #   over the interval, scaled to a minute; the clock has 100 reminders, 10
 #   of them later today, none due.
 # - CPU: on-CPU time of all threads (/proc/PID/task/*/schedstat, in ns)
 #   over the interval, per minute; utime+stime in clock ticks is too coarse.
-# - memory: VmRSS (status) and Pss (smaps_rollup) 2 s after the window is up.
+# - memory: VmRSS (status) and Pss (smaps_rollup) 2 s after the window is
+#   up, each program alone on the display (Pss shares pages among the
+#   processes that map them).
 # - start to first paint: zt_first_map starts the program and takes the
 #   time at which the server reports its first top-level map (all four);
 #   ours and the bare strip also print the time of their first present
@@ -64,7 +66,7 @@ declare -A cmd=(
   [xclock]="xclock -digital -update 5"
   [dclock]="dclock"
 )
-declare -A pid start map stamp
+declare -A pid start map mapped painted
 
 # Starts a program through zt_first_map; sets pid, start, map for it.
 launch() {
@@ -78,26 +80,35 @@ launch() {
   pids+=("${pid[$name]}")
 }
 
-echo "Starting (a warm-up start each, then the measured one) on $DISPLAY..."
-for n in "${names[@]}"; do
-  launch "$n"
-  sleep 0.5
-  kill "${pid[$n]}"
-  launch "$n"
-  sleep 0.3
-  stamp[$n]=$(awk '/^first-paint/ {print $2; exit}' "$work/$n.err")
-done
-sleep 2
-
 ms() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "-"; else printf "%.1f", (b - a) * 1000 }'; }
 kb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt/ {s += $2} END {print s}'; }
 runtime() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
 
+# Start-up and memory, each program alone on the display: a warm-up start,
+# then the measured one.
+echo "Start-up and memory, one program at a time, on $DISPLAY..."
 declare -A rss pss sw0 cpu0 sw cpu
 for n in "${names[@]}"; do
+  launch "$n"
+  sleep 0.5
+  kill "${pid[$n]}"
+  sleep 0.2
+  launch "$n"
+  sleep 2
+  stamp=$(awk '/^first-paint/ {print $2; exit}' "$work/$n.err")
+  mapped[$n]=$(ms "${start[$n]}" "${map[$n]}")
+  painted[$n]=$(ms "${start[$n]}" "$stamp")
   rss[$n]=$(awk '/^VmRSS/ {print $2}' /proc/"${pid[$n]}"/status)
   pss[$n]=$(awk '/^Pss:/ {print $2}' /proc/"${pid[$n]}"/smaps_rollup)
+  kill "${pid[$n]}"
+  sleep 0.2
+done
+
+# Wake-ups and CPU, all four side by side.
+for n in "${names[@]}"; do launch "$n"; done
+sleep 2
+for n in "${names[@]}"; do
   sw0[$n]=$(switches "${pid[$n]}")
   cpu0[$n]=$(runtime "${pid[$n]}")
 done
@@ -140,7 +151,6 @@ printf '\n%-8s %12s %12s %10s %9s %12s %12s %14s\n' program "switches/min" "CPU 
   "VmRSS MB" "Pss MB" "mapped ms" "painted ms" "instr/5 s"
 for n in "${names[@]}"; do
   printf '%-8s %12s %12s %10s %9s %12s %12s %14s\n' "$n" "${sw[$n]}" "${cpu[$n]}" \
-    "$(kb "${rss[$n]}")" "$(kb "${pss[$n]}")" "$(ms "${start[$n]}" "${map[$n]}")" \
-    "$(ms "${start[$n]}" "${stamp[$n]}")" "${ir[$n]}"
+    "$(kb "${rss[$n]}")" "$(kb "${pss[$n]}")" "${mapped[$n]}" "${painted[$n]}" "${ir[$n]}"
 done
 echo "targets: 12 switches/min, <= 3 ms CPU/min, VmRSS <= 6 MB, Pss <= 4 MB, <= 20 ms to first paint, <= 20000 instructions per tick"
