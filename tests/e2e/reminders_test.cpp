@@ -1,7 +1,7 @@
-// A reminder falls due in the running clock program on a display of its
-// own: its alarm plays, the alert popup shows it on top while the keyboard
-// stays with the window the user was typing in, and OK ends the one-off
-// reminder for good.
+// Reminders in the running clock program on a display of its own: one that
+// falls due plays its alarm and pops up on top while the keyboard stays
+// with the window the user was typing in, and OK ends it for good; one
+// held with the mouse follows the pointer in steps of the granularity.
 #include <gtest/gtest.h>
 
 #include <time.h>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "data/datetext.h"
 #include "data/daynumber.h"
@@ -145,6 +146,68 @@ TEST(ClockProgram, ADueReminderSoundsAndPopsUpWithoutTakingTheKeyboard) {
   clock.Wait(5000);
   typing.Signal(SIGTERM);
   unsetenv("ZT_ALSA_PCM");
+  unsetenv("ZT_DRIVE_C");
+}
+
+// Screen pixels as 0x00RRGGBB, from a screenshot of the whole screen.
+std::vector<uint32_t> Screen(const fs::path& dir, int& width) {
+  const std::string shot = (dir / "screen.png").string();
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  RunOutput({zt::test::BinaryDir() + "/zt_screenshot", shot});
+  if (!zt::test::ReadPng(shot, width, height, pixels)) pixels.clear();
+  return pixels;
+}
+
+TEST(ClockProgram, HoldingASymbolDragsTheReminderInStepsOfTheGranularity) {
+  const Now soon = LocalNow(30 * 60);
+  if (soon.hour >= 22 || soon.day != LocalNow().day)
+    GTEST_SKIP() << "needs an hour and a half of the day left";
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path drive = fs::path(dir.path()) / "C";
+  const fs::path program = InstallProgram(
+      drive, "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nStartHour=0\nEndHour=24\n");
+  const fs::path data = program.parent_path() / "ZENTRAVE.DAT";
+  WriteReminder(data, soon, "Drag me");
+  const int before = soon.hour * 60 + soon.minute;
+
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int width = 0;
+  const std::vector<uint32_t> pixels = Screen(dir.path(), width);
+  ASSERT_FALSE(pixels.empty());
+  // The symbol: the red inside of its triangle on the strip.
+  int symbolX = -1;
+  const int y = kScreenHeight - 5;
+  for (int x = 0; x < width && symbolX < 0; ++x)
+    if ((pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF) == 0xFF0000u) symbolX = x + 1;
+  ASSERT_GE(symbolX, 0) << "no reminder symbol on the strip";
+
+  // Hold it, drag it 40 pixels to the right, let go.
+  RunOutput({"xdotool", "mousemove", std::to_string(symbolX), std::to_string(y), "mousedown", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int dx = 10; dx <= 40; dx += 10) {
+    RunOutput({"xdotool", "mousemove", std::to_string(symbolX + dx), std::to_string(y)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  char date[32] = "";
+  AppendDateText(date, soon.day);
+  bool popup = false;
+  for (const std::string& title : StackedTitles()) popup |= title.find(date) != std::string::npos;
+  EXPECT_TRUE(popup) << "no drag popup while dragging";
+  RunOutput({"xdotool", "mouseup", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  ReminderRecord moved{};
+  std::ifstream(data, std::ios::binary).read(reinterpret_cast<char*>(&moved), sizeof moved);
+  EXPECT_GT(moved.time, before + 30);
+  EXPECT_EQ(moved.time % 5, 0) << "Granularity is 5 minutes";
+  EXPECT_STREQ(moved.text, "Drag me");
+  clock.Signal(SIGTERM);
+  clock.Wait(5000);
   unsetenv("ZT_DRIVE_C");
 }
 
