@@ -382,15 +382,7 @@ LRESULT Handle(HWND hwnd, Button& b, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetStateOf(hwnd, new Button());
-  auto* b = StateOf<Button>(hwnd);
-  if (message == WM_NCDESTROY) {
-    delete b;
-    SetStateOf<Button>(hwnd, nullptr);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  if (!b) return DefWindowProc(hwnd, message, wParam, lParam);
-  return Handle(hwnd, *b, message, wParam, lParam);
+  return RunControl<Button>(hwnd, message, wParam, lParam, Handle);
 }
 
 }  // namespace zt::dlg

@@ -448,15 +448,7 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetStateOf(hwnd, new Combo());
-  auto* c = StateOf<Combo>(hwnd);
-  if (message == WM_NCDESTROY) {
-    delete c;
-    SetStateOf<Combo>(hwnd, nullptr);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  if (!c) return DefWindowProc(hwnd, message, wParam, lParam);
-  return Handle(hwnd, *c, message, wParam, lParam);
+  return RunControl<Combo>(hwnd, message, wParam, lParam, Handle);
 }
 
 }  // namespace zt::dlg

@@ -23,6 +23,23 @@ void SetStateOf(HWND hwnd, T* state) {
   SetWindowLong(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
 }
 
+// The window procedure of a control class around its handler: the state
+// is made on WM_NCCREATE and deleted on WM_NCDESTROY; messages before the
+// state exists or after it is gone go to DefWindowProc.
+template <typename T>
+LRESULT RunControl(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                   LRESULT (*handle)(HWND, T&, UINT, WPARAM, LPARAM)) {
+  if (message == WM_NCCREATE) SetStateOf(hwnd, new T());
+  auto* state = StateOf<T>(hwnd);
+  if (message == WM_NCDESTROY) {
+    delete state;
+    SetStateOf<T>(hwnd, nullptr);
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+  if (!state) return DefWindowProc(hwnd, message, wParam, lParam);
+  return handle(hwnd, *state, message, wParam, lParam);
+}
+
 DWORD StyleOf(HWND hwnd);
 std::string WindowTextOf(HWND hwnd);
 

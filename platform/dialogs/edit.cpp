@@ -658,16 +658,8 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetStateOf(hwnd, new Edit());
-  auto* e = StateOf<Edit>(hwnd);
-  if (message == WM_NCDESTROY) {
-    KillTimer(hwnd, kCaretTimer);
-    delete e;
-    SetStateOf<Edit>(hwnd, nullptr);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  if (!e) return DefWindowProc(hwnd, message, wParam, lParam);
-  return Handle(hwnd, *e, message, wParam, lParam);
+  if (message == WM_NCDESTROY) KillTimer(hwnd, kCaretTimer);
+  return RunControl<Edit>(hwnd, message, wParam, lParam, Handle);
 }
 
 }  // namespace zt::dlg

@@ -608,6 +608,9 @@ LRESULT Handle(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEACTIVATE:
       if (l.notify) return MA_NOACTIVATE;
       return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_DESTROY:
+      Reset(hwnd, l);
+      return DefWindowProc(hwnd, message, wParam, lParam);
     default:
       return Messages(hwnd, l, message, wParam, lParam);
   }
@@ -616,16 +619,7 @@ LRESULT Handle(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 LRESULT CALLBACK ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetStateOf(hwnd, new List());
-  auto* l = StateOf<List>(hwnd);
-  if (message == WM_NCDESTROY) {
-    delete l;
-    SetStateOf<List>(hwnd, nullptr);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  if (!l) return DefWindowProc(hwnd, message, wParam, lParam);
-  if (message == WM_DESTROY) Reset(hwnd, *l);
-  return Handle(hwnd, *l, message, wParam, lParam);
+  return RunControl<List>(hwnd, message, wParam, lParam, Handle);
 }
 
 LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -245,16 +245,8 @@ bool IsScrollBarControl(HWND hwnd, int bar) {
 }  // namespace
 
 LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetStateOf(hwnd, new ScrollBar());
-  auto* s = StateOf<ScrollBar>(hwnd);
-  if (message == WM_NCDESTROY) {
-    KillTimer(hwnd, kRepeatTimer);
-    delete s;
-    SetStateOf<ScrollBar>(hwnd, nullptr);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  return Handle(hwnd, *s, message, wParam, lParam);
+  if (message == WM_NCDESTROY) KillTimer(hwnd, kRepeatTimer);
+  return RunControl<ScrollBar>(hwnd, message, wParam, lParam, Handle);
 }
 
 }  // namespace zt::dlg

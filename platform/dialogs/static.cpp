@@ -123,15 +123,7 @@ LRESULT Handle(HWND hwnd, Static& s, UINT message, WPARAM wParam, LPARAM lParam)
 }  // namespace
 
 LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) SetStateOf(hwnd, new Static());
-  auto* s = StateOf<Static>(hwnd);
-  if (message == WM_NCDESTROY) {
-    delete s;
-    SetStateOf<Static>(hwnd, nullptr);
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  }
-  if (!s) return DefWindowProc(hwnd, message, wParam, lParam);
-  return Handle(hwnd, *s, message, wParam, lParam);
+  return RunControl<Static>(hwnd, message, wParam, lParam, Handle);
 }
 
 }  // namespace zt::dlg
