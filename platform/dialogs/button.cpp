@@ -269,13 +269,8 @@ LRESULT Handle(HWND hwnd, Button& b, UINT message, WPARAM wParam, LPARAM lParam)
       // A group box lies over its controls; the mouse goes through it.
       if (Kind(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, b, dc, ODA_DRAWENTIRE);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, b, dc, ODA_DRAWENTIRE); });
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:

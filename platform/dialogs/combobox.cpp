@@ -324,6 +324,19 @@ LRESULT Forward(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
+// A drop-down list shows its field; the others show the dialog's
+// background around the edit field (and the drop button).
+void Paint(HWND hwnd, Combo& c, HDC dc) {
+  if (IsDropList(hwnd)) {
+    PaintField(hwnd, c, dc);
+    return;
+  }
+  RECT client;
+  GetClientRect(hwnd, &client);
+  FillRect(dc, &client, ControlColours(hwnd, dc, CTLCOLOR_DLG));
+  if (!IsSimple(hwnd)) PaintDropButton(hwnd, c, dc);
+}
+
 LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
@@ -349,20 +362,8 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SIZE:
       Layout(hwnd, c);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (IsDropList(hwnd)) {
-        PaintField(hwnd, c, dc);
-      } else {
-        RECT client;
-        GetClientRect(hwnd, &client);
-        FillRect(dc, &client, ControlColours(hwnd, dc, CTLCOLOR_DLG));
-        if (!IsSimple(hwnd)) PaintDropButton(hwnd, c, dc);
-      }
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, c, dc); });
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFOCUS:

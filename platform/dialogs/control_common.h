@@ -60,6 +60,16 @@ HFONT SelectControlFont(HDC dc, HFONT font);
 // Whether the dialog (or the control's dialog) has the 3-D look.
 bool HasThreeDLook(HWND windowOrControl);
 
+// Answers WM_PAINT: `paint(dc)` between BeginPaint and EndPaint.
+template <typename PaintFn>
+LRESULT PaintClient(HWND hwnd, PaintFn paint) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  paint(dc);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
 // Painting helpers.
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour);
 void DrawLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF colour);

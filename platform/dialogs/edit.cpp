@@ -511,13 +511,8 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT:
       if (PaintSunkenFrame(hwnd)) return 0;
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, e, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, e, dc); });
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:

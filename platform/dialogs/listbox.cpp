@@ -553,13 +553,8 @@ LRESULT Handle(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT:
       if (PaintSunkenFrame(hwnd)) return 0;
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, l, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, l, dc); });
     case WM_ERASEBKGND:
       return 1;
     case WM_SIZE:

@@ -136,13 +136,8 @@ void Repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
 
 LRESULT Handle(HWND hwnd, ScrollBar& s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, s, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_ERASEBKGND:
       return 1;
     case WM_GETDLGCODE:

@@ -84,13 +84,8 @@ LRESULT Handle(HWND hwnd, Static& s, UINT message, WPARAM wParam, LPARAM lParam)
       return DLGC_STATIC;
     case WM_NCHITTEST:
       return HTTRANSPARENT;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      Paint(hwnd, s, dc);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
+    case WM_PAINT:
+      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, s, dc); });
     case WM_ERASEBKGND:
       return 1;
     case WM_SETFONT:
