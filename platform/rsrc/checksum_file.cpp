@@ -8,23 +8,10 @@
 
 #include "rsrc/checksum.h"
 #include "rsrc/elf_section.h"
+#include "rsrc/host_file.h"
 
 namespace zt::rsrc {
 namespace {
-
-class FileDescriptor {
- public:
-  FileDescriptor(const std::string& path, int flags) : fd_(open(path.c_str(), flags | O_CLOEXEC)) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 struct Slot {
   uint64_t offset = 0;
@@ -74,7 +61,7 @@ bool WriteLe32(int fd, uint32_t v, uint64_t at) {
 }  // namespace
 
 bool StampChecksum(const std::string& hostPath, std::string* error) {
-  FileDescriptor file(hostPath, O_RDWR);
+  HostFile file(hostPath, O_RDWR);
   if (file.get() < 0) {
     if (error) *error = "cannot open " + hostPath + " for writing";
     return false;
@@ -95,7 +82,7 @@ bool StampChecksum(const std::string& hostPath, std::string* error) {
 }
 
 bool VerifyFileChecksum(const std::string& hostPath) {
-  FileDescriptor file(hostPath, O_RDONLY);
+  HostFile file(hostPath, O_RDONLY);
   if (file.get() < 0) return false;
   Slot slot;
   if (!ReadSlot(file.get(), slot)) return false;

@@ -2,25 +2,14 @@
 
 #include <elf.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
+#include "rsrc/host_file.h"
+
 namespace zt::rsrc {
 namespace {
-
-bool ReadAt(int fd, void* buffer, size_t size, uint64_t offset) {
-  auto* out = static_cast<char*>(buffer);
-  while (size > 0) {
-    ssize_t n = pread(fd, out, size, static_cast<off_t>(offset));
-    if (n <= 0) return false;
-    out += n;
-    size -= static_cast<size_t>(n);
-    offset += static_cast<uint64_t>(n);
-  }
-  return true;
-}
 
 bool Fits(uint64_t offset, uint64_t size, uint64_t fileSize) {
   return offset <= fileSize && size <= fileSize - offset;
@@ -29,11 +18,12 @@ bool Fits(uint64_t offset, uint64_t size, uint64_t fileSize) {
 template <typename Ehdr, typename Shdr>
 std::optional<FileSection> Find(int fd, uint64_t fileSize, std::string_view name) {
   Ehdr header;
-  if (!ReadAt(fd, &header, sizeof header, 0)) return std::nullopt;
+  if (!ReadExactly(fd, &header, sizeof header, 0)) return std::nullopt;
   if (header.e_shoff == 0 || header.e_shentsize != sizeof(Shdr)) return std::nullopt;
 
   Shdr first;
-  if (!Fits(header.e_shoff, sizeof first, fileSize) || !ReadAt(fd, &first, sizeof first, header.e_shoff)) {
+  if (!Fits(header.e_shoff, sizeof first, fileSize) ||
+      !ReadExactly(fd, &first, sizeof first, header.e_shoff)) {
     return std::nullopt;
   }
   // Very large files keep the real counts in the first section header.
@@ -44,12 +34,12 @@ std::optional<FileSection> Find(int fd, uint64_t fileSize, std::string_view name
     return std::nullopt;
   }
   std::vector<Shdr> sections(count);
-  if (!ReadAt(fd, sections.data(), count * sizeof(Shdr), header.e_shoff)) return std::nullopt;
+  if (!ReadExactly(fd, sections.data(), count * sizeof(Shdr), header.e_shoff)) return std::nullopt;
 
   const Shdr& names = sections[namesIndex];
   if (!Fits(names.sh_offset, names.sh_size, fileSize)) return std::nullopt;
   std::vector<char> nameTable(names.sh_size + 1, '\0');
-  if (!ReadAt(fd, nameTable.data(), names.sh_size, names.sh_offset)) return std::nullopt;
+  if (!ReadExactly(fd, nameTable.data(), names.sh_size, names.sh_offset)) return std::nullopt;
 
   for (const Shdr& s : sections) {
     if (s.sh_name >= names.sh_size) continue;
@@ -66,7 +56,7 @@ std::optional<FileSection> FindElfSection(int fd, std::string_view name) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   unsigned char ident[EI_NIDENT];
-  if (!ReadAt(fd, ident, sizeof ident, 0)) return std::nullopt;
+  if (!ReadExactly(fd, ident, sizeof ident, 0)) return std::nullopt;
   if (std::memcmp(ident, ELFMAG, SELFMAG) != 0 || ident[EI_DATA] != ELFDATA2LSB) return std::nullopt;
   uint64_t fileSize = static_cast<uint64_t>(st.st_size);
   if (ident[EI_CLASS] == ELFCLASS64) return Find<Elf64_Ehdr, Elf64_Shdr>(fd, fileSize, name);
