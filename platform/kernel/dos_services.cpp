@@ -48,6 +48,17 @@ bool IsCurrentDirOfSomeDrive(const DosPath& path) {
   return false;
 }
 
+// Locates the path argument of a service that answers `nullPathError` for
+// a null path; 0 or the error code.
+int LocateArgument(LPCSTR path, int nullPathError, DosPath& dos, HostLocation& host) {
+  return path == nullptr ? nullPathError : LocateDosText(path, dos, host);
+}
+
+// 0 when a host call succeeded (returned 0), otherwise the DOS error of errno.
+int DosResult(int hostResult) {
+  return hostResult == 0 ? 0 : DosErrorFromErrno(errno, true);
+}
+
 }  // namespace
 
 UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
@@ -132,12 +143,9 @@ int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFileName) 
 }
 
 int DosChangeDir(LPCSTR path) {
-  if (path == nullptr) {
-    return DOSERR_PATH_NOT_FOUND;
-  }
   DosPath dos;
   HostLocation host;
-  if (const int error = LocateDosText(path, dos, host); error != 0) {
+  if (const int error = LocateArgument(path, DOSERR_PATH_NOT_FOUND, dos, host); error != 0) {
     return error;
   }
   if (!host.exists || !IsDirectory(host.path)) {
@@ -183,10 +191,7 @@ int DosGetCurrentDir(int drive, LPSTR buffer, UINT size) {
 int DosMakeDir(LPCSTR path) {
   DosPath dos;
   HostLocation host;
-  if (path == nullptr) {
-    return DOSERR_PATH_NOT_FOUND;
-  }
-  if (const int error = LocateDosText(path, dos, host); error != 0) {
+  if (const int error = LocateArgument(path, DOSERR_PATH_NOT_FOUND, dos, host); error != 0) {
     return error;
   }
   if (dos.parts.empty() || host.exists) {
@@ -195,16 +200,13 @@ int DosMakeDir(LPCSTR path) {
   if (!host.parentExists) {
     return DOSERR_PATH_NOT_FOUND;
   }
-  return ::mkdir(host.path.c_str(), 0777) == 0 ? 0 : DosErrorFromErrno(errno, true);
+  return DosResult(::mkdir(host.path.c_str(), 0777));
 }
 
 int DosRemoveDir(LPCSTR path) {
   DosPath dos;
   HostLocation host;
-  if (path == nullptr) {
-    return DOSERR_PATH_NOT_FOUND;
-  }
-  if (const int error = LocateDosText(path, dos, host); error != 0) {
+  if (const int error = LocateArgument(path, DOSERR_PATH_NOT_FOUND, dos, host); error != 0) {
     return error;
   }
   if (!host.exists || !IsDirectory(host.path)) {
@@ -213,16 +215,13 @@ int DosRemoveDir(LPCSTR path) {
   if (dos.parts.empty() || IsCurrentDirOfSomeDrive(dos)) {
     return DOSERR_CURRENT_DIRECTORY;
   }
-  return ::rmdir(host.path.c_str()) == 0 ? 0 : DosErrorFromErrno(errno, true);
+  return DosResult(::rmdir(host.path.c_str()));
 }
 
 int DosDeleteFile(LPCSTR path) {
   DosPath dos;
   HostLocation host;
-  if (path == nullptr) {
-    return DOSERR_FILE_NOT_FOUND;
-  }
-  if (const int error = LocateDosText(path, dos, host); error != 0) {
+  if (const int error = LocateArgument(path, DOSERR_FILE_NOT_FOUND, dos, host); error != 0) {
     return error;
   }
   if (!host.exists) {
@@ -232,7 +231,7 @@ int DosDeleteFile(LPCSTR path) {
   if ((attributes & (_A_SUBDIR | _A_RDONLY)) != 0) {
     return DOSERR_ACCESS_DENIED;
   }
-  return ::unlink(host.path.c_str()) == 0 ? 0 : DosErrorFromErrno(errno, true);
+  return DosResult(::unlink(host.path.c_str()));
 }
 
 int DosRenameFile(LPCSTR oldPath, LPCSTR newPath) {
@@ -264,7 +263,7 @@ int DosRenameFile(LPCSTR oldPath, LPCSTR newPath) {
     return DOSERR_ACCESS_DENIED;
   }
   const std::string target = fs::path(to.path).parent_path().string() + "/" + toDos.parts.back();
-  return ::rename(from.path.c_str(), target.c_str()) == 0 ? 0 : DosErrorFromErrno(errno, true);
+  return DosResult(::rename(from.path.c_str(), target.c_str()));
 }
 
 int DosGetFileAttributes(LPCSTR path) {
