@@ -3,25 +3,12 @@
 // and the end of the display.
 #include <chrono>
 #include <cstdlib>
-#include <regex>
 #include <thread>
 
 #include "x11_fixture.h"
 
 namespace zt::test {
 namespace {
-
-std::string Hex(SurfaceId id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", id);
-  return text;
-}
-
-int Field(const std::string& text, const std::string& label) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex(label + R"(:\s*(-?\d+))"))) return -99999;
-  return std::stoi(m[1]);
-}
 
 std::string Prop(SurfaceId id, const std::string& name) {
   return RunOutput({"xprop", "-id", Hex(id), name});

@@ -2,24 +2,10 @@
 // private Xvfb: exact placement without decorations, the topmost state
 // through the manager, finding a window inside its frame, focus through
 // _NET_ACTIVE_WINDOW, closing through WM_DELETE_WINDOW.
-#include <regex>
-
 #include "x11_fixture.h"
 
 namespace zt::test {
 namespace {
-
-std::string Hex(SurfaceId id) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%x", id);
-  return text;
-}
-
-int Field(const std::string& text, const std::string& label) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex(label + R"(:\s*(-?\d+))"))) return -99999;
-  return std::stoi(m[1]);
-}
 
 class UnderWindowManager : public X11Fixture {
  protected:

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "backend/station.h"
@@ -13,6 +16,21 @@
 #include "x11/x11_backend.h"
 
 namespace zt::test {
+
+// A window id as the X tools take it ("0x1a00003").
+inline std::string Hex(SurfaceId id) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", id);
+  return text;
+}
+
+// The number after "label:" in a tool's output (xwininfo), -99999 when
+// there is none.
+inline int Field(const std::string& text, const std::string& label) {
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex(label + R"(:\s*(-?\d+))"))) return -99999;
+  return std::stoi(m[1]);
+}
 
 class X11Fixture : public ::testing::Test, public InputSink, public StationHandler {
  protected:
