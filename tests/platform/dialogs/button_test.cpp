@@ -38,11 +38,7 @@ class OwnerDrawTest : public DialogTest {
     arrow = GetDlgItem(dialog, kArrow);
     drawn.clear();
   }
-  size_t Clicks() const {
-    size_t n = 0;
-    for (const Command& c : CommandsFrom(kArrow)) n += c.code == BN_CLICKED;
-    return n;
-  }
+  size_t Clicks() const { return CountCommands(kArrow, BN_CLICKED); }
   HWND dialog = nullptr;
   HWND arrow = nullptr;
   std::vector<Drawn> drawn;

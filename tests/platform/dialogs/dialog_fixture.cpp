@@ -150,4 +150,10 @@ std::vector<Command> DialogTest::CommandsFrom(int id) const {
   return out;
 }
 
+size_t DialogTest::CountCommands(int id, int code) const {
+  size_t n = 0;
+  for (const Command& c : CommandsFrom(id)) n += c.code == code;
+  return n;
+}
+
 }  // namespace zt::test

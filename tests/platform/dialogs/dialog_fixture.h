@@ -63,6 +63,8 @@ class DialogTest : public ::testing::Test {
   void ClickAt(HWND dialog, HWND control, int dx = -1, int dy = -1);
   static POINT CentreOf(HWND control);
   std::vector<Command> CommandsFrom(int id) const;
+  // How many commands control `id` sent with notification `code`.
+  size_t CountCommands(int id, int code) const;
 
   static DialogTest* current;
   std::vector<Command> commands;

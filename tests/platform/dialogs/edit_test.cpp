@@ -65,11 +65,7 @@ class EditTest : public DialogTest {
     GetDlgItemText(dialog, kField, buffer, sizeof buffer);
     return buffer;
   }
-  size_t Notified(int code) {
-    size_t n = 0;
-    for (const Command& c : CommandsFrom(kField)) n += c.code == code;
-    return n;
-  }
+  size_t Notified(int code) const { return CountCommands(kField, code); }
   HWND dialog = nullptr;
   HWND field = nullptr;
 };

@@ -24,11 +24,7 @@ class ListTest : public DialogTest {
     for (LRESULT i = 0; i < n; ++i) out.push_back(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
     return out;
   }
-  size_t Notified(int code) {
-    size_t n = 0;
-    for (const Command& c : CommandsFrom(kList)) n += c.code == code;
-    return n;
-  }
+  size_t Notified(int code) const { return CountCommands(kList, code); }
   HWND dialog = nullptr;
   HWND list = nullptr;
 };
