@@ -88,11 +88,11 @@ bool FetchInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
 
 void PollBackend() { B().WaitInput(0, *S().sink); }
 
-bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove) {
+bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool poll) {
   State& s = S();
   if (s.callDepth == 0) s.graveyard.clear();
   bool take = (remove & PM_REMOVE) != 0;
-  PollBackend();
+  if (poll) PollBackend();
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     if (!Matches(*it, hwnd, first, last)) continue;
     *msg = *it;
@@ -176,8 +176,9 @@ using namespace zt::user;
 BOOL GetMessage(LPMSG msg, HWND hwnd, UINT first, UINT last) {
   // Waiting for a window that does not exist would never end.
   if (hwnd && !Find(hwnd)) return -1;
-  for (;;) {
-    if (FetchMessage(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+  // Right after the wait the backend has just been asked: once per wake-up.
+  for (bool waited = false;; waited = true) {
+    if (FetchMessage(msg, hwnd, first, last, PM_REMOVE, !waited)) return msg->message != WM_QUIT;
     WaitForWork(hwnd, first, last);
   }
 }

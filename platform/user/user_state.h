@@ -200,7 +200,9 @@ void ActivateWindow(HWND hwnd, int how, bool askDisplay = true);
 void DeactivateApp(HWND newFocus = nullptr);
 
 // Messages (queue.cpp, input.cpp).
-bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
+// `poll` false skips asking the backend for input first, for a caller that
+// has just waited in it with nothing run since.
+bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool poll = true);
 // Sleeps until input or the next timer a loop with this filter can take.
 void WaitForWork(HWND hwnd = nullptr, UINT first = 0, UINT last = 0);
 int64_t NextTimerDueFor(HWND hwnd);
