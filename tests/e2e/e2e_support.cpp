@@ -45,18 +45,6 @@ bool WaitUntilShown(const std::string& title) {
   return false;
 }
 
-// The titles of the screen's top-level windows, top first.
-std::vector<std::string> StackedTitles() {
-  std::vector<std::string> titles;
-  std::istringstream lines(RunOutput({"xwininfo", "-root", "-children"}));
-  for (std::string line; std::getline(lines, line);) {
-    const size_t open = line.find(" \""), close = line.find("\":");
-    if (open != std::string::npos && close != std::string::npos && close > open)
-      titles.push_back(line.substr(open + 2, close - open - 2));
-  }
-  return titles;
-}
-
 // C:\ZT holds a copy of the program and a help file, so that nothing is
 // written outside the test's directory.
 fs::path InstallProgram(const fs::path& drive, const std::string& settings) {

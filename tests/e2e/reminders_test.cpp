@@ -24,6 +24,7 @@
 namespace fs = std::filesystem;
 using zt::test::Child;
 using zt::test::RunOutput;
+using zt::test::StackedTitles;
 
 namespace {
 

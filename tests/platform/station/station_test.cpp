@@ -148,18 +148,6 @@ TEST_F(StationProgramsTest, WinExecStartsAProgramByItsDosPathAndNothingElse) {
   EXPECT_FALSE(fs::exists(marker));
 }
 
-// The titles of the screen's top-level windows, top first.
-std::vector<std::string> StackedTitles() {
-  std::vector<std::string> titles;
-  std::istringstream lines(RunOutput({"xwininfo", "-root", "-children"}));
-  for (std::string line; std::getline(lines, line);) {
-    const size_t open = line.find(" \""), close = line.find("\":");
-    if (open != std::string::npos && close != std::string::npos && close > open)
-      titles.push_back(line.substr(open + 2, close - open - 2));
-  }
-  return titles;
-}
-
 TEST_F(StationProgramsTest, SecondCopySeesThePreviousInstanceAndRaisesIt) {
   auto first = Start({"instance", "ProbeSolo"});
   ASSERT_NE(Value(*first, "first"), "(none)");

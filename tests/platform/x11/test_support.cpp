@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -157,6 +158,17 @@ std::string RunOutput(const std::vector<std::string>& argv, int* status) {
   int s = child.Wait(20000);
   if (status) *status = s;
   return out;
+}
+
+std::vector<std::string> StackedTitles() {
+  std::vector<std::string> titles;
+  std::istringstream lines(RunOutput({"xwininfo", "-root", "-children"}));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t open = line.find(" \""), close = line.find("\":");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      titles.push_back(line.substr(open + 2, close - open - 2));
+  }
+  return titles;
 }
 
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {

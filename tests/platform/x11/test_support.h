@@ -1,5 +1,6 @@
 // Helpers of the X11 tests: a private Xvfb server, child programs with a
-// line-based output, and PNG reading for screenshots.
+// line-based output, the stacking of the windows, and PNG reading for
+// screenshots.
 #pragma once
 
 #include <sys/types.h>
@@ -55,6 +56,9 @@ class Child {
 // Runs a program to its end and returns its standard output; `status`
 // receives the wait status (-1 when it did not end).
 std::string RunOutput(const std::vector<std::string>& argv, int* status = nullptr);
+
+// The titles of the display's top-level windows, top first (xwininfo).
+std::vector<std::string> StackedTitles();
 
 // A PNG file's pixels as 0x00RRGGBB; false when it cannot be read.
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels);
