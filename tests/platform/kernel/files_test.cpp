@@ -1,8 +1,5 @@
 // OpenFile and the _l calls: results, DOS error codes and failed writes.
-#include <csignal>
 #include <cstring>
-
-#include <sys/resource.h>
 
 #include "temp_drives.h"
 
@@ -125,16 +122,12 @@ TEST_F(FilesTest, FullDiskIsReportedByWrite) {
 TEST_F(FilesTest, WriteStoppedPartWayGivesTheShortCount) {
   const HFILE file = _lcreat("C:\\BIG.DAT", 0);
   ASSERT_NE(file, HFILE_ERROR);
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 100;
-  setrlimit(RLIMIT_FSIZE, &small);
   const std::string data(300, 'x');
-  const UINT first = _lwrite(file, data.data(), 300);
-  const UINT second = _lwrite(file, data.data(), 10);
-  setrlimit(RLIMIT_FSIZE, &old);
+  UINT first = 0, second = 0;
+  WithFileSizeLimit(100, [&] {
+    first = _lwrite(file, data.data(), 300);
+    second = _lwrite(file, data.data(), 10);
+  });
   EXPECT_EQ(first, 100u);
   EXPECT_EQ(second, static_cast<UINT>(HFILE_ERROR));
   _lclose(file);

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <random>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,14 +158,10 @@ TEST_F(ProfilesTest, FailedRewriteLeavesTheOldFileWhole) {
   const std::string original = "[S]\r\nK=v\r\n";
   WriteHost(Ini(), original);
   // The new file cannot grow past 20 bytes, so the rewrite fails half way.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 20;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const BOOL written = WritePrivateProfileString("S", "Long", std::string(100, 'x').c_str(), "test.ini");
-  setrlimit(RLIMIT_FSIZE, &old);
+  BOOL written = TRUE;
+  WithFileSizeLimit(20, [&] {
+    written = WritePrivateProfileString("S", "Long", std::string(100, 'x').c_str(), "test.ini");
+  });
   EXPECT_FALSE(written);
   EXPECT_EQ(ReadHost(Ini()), original);
   EXPECT_EQ(std::distance(fs::directory_iterator(Ini().parent_path()), fs::directory_iterator()), 3)

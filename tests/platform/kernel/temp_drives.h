@@ -2,10 +2,13 @@
 // removes it afterwards.
 #pragma once
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,20 @@ class TempDrives : public ::testing::Test {
     in.seekg(0);
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     return text;
+  }
+
+  // Runs `write` while no file may grow past `bytes` (a write beyond stops
+  // short, SIGXFSZ is ignored), then restores the old limit.
+  template <typename Write>
+  static void WithFileSizeLimit(rlim_t bytes, Write write) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    write();
+    setrlimit(RLIMIT_FSIZE, &old);
   }
 
   std::filesystem::path root_;
