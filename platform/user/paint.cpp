@@ -54,9 +54,14 @@ void AddUpdate(Window* w, HRGN region, bool erase) {
   RECT client = ClientRectOf(w);
   HRGN part = RectRgn(client);
   CombineRgn(part, part, region, RGN_AND);
+  // A window with nothing to update yet takes the part itself as its update
+  // region: no empty region made and combined (every clock tick does this).
+  bool adopt = false;
   if (!RegionEmpty(part)) {
-    if (!w->update) w->update = CreateRectRgn(0, 0, 0, 0);
-    CombineRgn(w->update, w->update, part, RGN_OR);
+    if (w->update)
+      CombineRgn(w->update, w->update, part, RGN_OR);
+    else
+      adopt = true;
     if (erase) w->erase = true;
   }
   for (HWND h : w->children) {
@@ -72,7 +77,10 @@ void AddUpdate(Window* w, HRGN region, bool erase) {
     }
     DeleteObject(under);
   }
-  DeleteObject(part);
+  if (adopt)
+    w->update = part;
+  else
+    DeleteObject(part);
 }
 
 void InvalidateWhole(Window* w, bool erase) {
