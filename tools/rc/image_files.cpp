@@ -39,6 +39,29 @@ std::vector<DirEntry> ReadDirectory(const std::vector<uint8_t>& file, uint32_t t
   return entries;
 }
 
+// The images of an icon (type 1) or cursor (type 2) file with ids from
+// `firstId` on, and their group directory: WORD 0, WORD type, WORD count,
+// then per image the record `writeRecord` writes (it returns the image's
+// bytes) and the image's resource id.
+template <typename WriteRecord>
+IconGroup ReadGroup(const std::vector<uint8_t>& file, uint32_t type, uint16_t firstId, const SourceLocation& where,
+                    WriteRecord writeRecord) {
+  std::vector<DirEntry> entries = ReadDirectory(file, type, where);
+  IconGroup group;
+  ByteWriter dir;
+  dir.U16(0);
+  dir.U16(type);
+  dir.U16(static_cast<uint32_t>(entries.size()));
+  uint16_t id = firstId;
+  for (DirEntry& e : entries) {
+    std::vector<uint8_t> image = writeRecord(e, dir);
+    dir.U16(id);
+    group.images.emplace_back(id++, std::move(image));
+  }
+  group.directory = std::move(dir.Data());
+  return group;
+}
+
 }  // namespace
 
 std::vector<uint8_t> BitmapFromFile(const std::vector<uint8_t>& file, const SourceLocation& where) {
@@ -52,14 +75,7 @@ std::vector<uint8_t> BitmapFromFile(const std::vector<uint8_t>& file, const Sour
 // width, height, colour count, 0, WORD planes, WORD bits per pixel, DWORD
 // size, WORD resource id.
 IconGroup IconsFromFile(const std::vector<uint8_t>& file, uint16_t firstId, const SourceLocation& where) {
-  std::vector<DirEntry> entries = ReadDirectory(file, 1, where);
-  IconGroup group;
-  ByteWriter dir;
-  dir.U16(0);
-  dir.U16(1);
-  dir.U16(static_cast<uint32_t>(entries.size()));
-  uint16_t id = firstId;
-  for (DirEntry& e : entries) {
+  return ReadGroup(file, 1, firstId, where, [](DirEntry& e, ByteWriter& dir) {
     // Planes and bit count come from the image header when the file
     // leaves them zero.
     uint32_t planes = e.planesOrHotX ? e.planesOrHotX : Get16(e.image, 12);
@@ -71,11 +87,8 @@ IconGroup IconsFromFile(const std::vector<uint8_t>& file, uint16_t firstId, cons
     dir.U16(planes);
     dir.U16(bits);
     dir.U32(static_cast<uint32_t>(e.image.size()));
-    dir.U16(id);
-    group.images.emplace_back(id++, std::move(e.image));
-  }
-  group.directory = std::move(dir.Data());
-  return group;
+    return std::move(e.image);
+  });
 }
 
 // A cursor image is its hot spot (two WORDs) before the bitmap. Group
@@ -83,14 +96,7 @@ IconGroup IconsFromFile(const std::vector<uint8_t>& file, uint16_t firstId, cons
 // WORD height of both masks (twice the cursor's), WORD planes, WORD bits
 // per pixel, DWORD size with the hot spot, WORD resource id.
 IconGroup CursorsFromFile(const std::vector<uint8_t>& file, uint16_t firstId, const SourceLocation& where) {
-  std::vector<DirEntry> entries = ReadDirectory(file, 2, where);
-  IconGroup group;
-  ByteWriter dir;
-  dir.U16(0);
-  dir.U16(2);
-  dir.U16(static_cast<uint32_t>(entries.size()));
-  uint16_t id = firstId;
-  for (DirEntry& e : entries) {
+  return ReadGroup(file, 2, firstId, where, [](DirEntry& e, ByteWriter& dir) {
     ByteWriter image;
     image.U16(e.planesOrHotX);
     image.U16(e.bitCountOrHotY);
@@ -102,11 +108,8 @@ IconGroup CursorsFromFile(const std::vector<uint8_t>& file, uint16_t firstId, co
     dir.U16(Get16(e.image, 12));
     dir.U16(Get16(e.image, 14));
     dir.U32(static_cast<uint32_t>(image.Size()));
-    dir.U16(id);
-    group.images.emplace_back(id++, std::move(image.Data()));
-  }
-  group.directory = std::move(dir.Data());
-  return group;
+    return std::move(image.Data());
+  });
 }
 
 }  // namespace zt::rc
