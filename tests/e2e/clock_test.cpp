@@ -21,7 +21,6 @@
 namespace fs = std::filesystem;
 using zt::test::Child;
 using zt::test::RunOutput;
-using zt::test::StackedTitles;
 
 namespace {
 

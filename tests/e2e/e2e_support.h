@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace zt::e2e {
 
 constexpr int kScreenWidth = 800;
@@ -19,6 +21,8 @@ std::map<std::string, std::string> WindowInfo(const std::string& title);
 int Number(const std::map<std::string, std::string>& info, const char* key);
 // Waits until the window is on the screen.
 bool WaitUntilShown(const std::string& title);
+// The titles of the screen's top-level windows, top first.
+using zt::test::StackedTitles;
 // C:\ZT holds a copy of the program and a help file, so that nothing is
 // written outside the test's directory; `settings` becomes ZENTRAVE.INI.
 // Points ZT_DRIVE_C at `drive`; returns the program's host path.

@@ -24,7 +24,6 @@
 namespace fs = std::filesystem;
 using zt::test::Child;
 using zt::test::RunOutput;
-using zt::test::StackedTitles;
 
 namespace {
 
