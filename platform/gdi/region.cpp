@@ -111,7 +111,34 @@ void Region::AppendBand(int top, int bottom, const std::vector<Span>& spans) {
   bands_.push_back({top, bottom, spans});
 }
 
+// Empty operands and two rectangles that meet: the answer without walking
+// bands (the window manager's update and clip regions are mostly these).
+bool Region::CombineSimply(const Region& a, const Region& b, SetOp op, Region& out) {
+  if (op == SetOp::And) {
+    if (a.Empty() || b.Empty()) {
+      out = Region();
+      return true;
+    }
+    if (a.Type() != SIMPLEREGION || b.Type() != SIMPLEREGION) return false;
+    const Band& p = a.bands_.front();
+    const Band& q = b.bands_.front();
+    out = FromRect(std::max(p.spans[0].left, q.spans[0].left), std::max(p.top, q.top),
+                   std::min(p.spans[0].right, q.spans[0].right), std::min(p.bottom, q.bottom));
+    return true;
+  }
+  if (b.Empty()) {
+    out = a;
+    return true;
+  }
+  if (a.Empty() && op != SetOp::Diff) {
+    out = b;
+    return true;
+  }
+  return false;
+}
+
 Region Region::Combine(const Region& a, const Region& b, SetOp op) {
+  if (Region simple; CombineSimply(a, b, op, simple)) return simple;
   std::vector<int> edges;
   for (const Region* r : {&a, &b}) {
     for (const Band& band : r->bands_) {

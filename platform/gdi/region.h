@@ -51,6 +51,8 @@ class Region {
   void AppendBand(int top, int bottom, const std::vector<Span>& spans);
 
  private:
+  static bool CombineSimply(const Region& a, const Region& b, SetOp op, Region& out);
+
   std::vector<Band> bands_;
 };
 

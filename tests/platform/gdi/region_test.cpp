@@ -61,6 +61,35 @@ TEST(Region, EmptyResultsAndBadHandles) {
   DeleteObject(d);
 }
 
+TEST(Region, CombiningWithAnEmptyRegionOrEdgeToEdge) {
+  // A: an L of two rectangles; E: empty.
+  HRGN a = CreateRectRgn(0, 0, 3, 1);
+  HRGN lower = CreateRectRgn(0, 1, 1, 3);
+  CombineRgn(a, a, lower, RGN_OR);
+  HRGN e = CreateRectRgn(0, 0, 0, 0);
+  HRGN d = CreateRectRgn(0, 0, 0, 0);
+  const std::string l = "###.\n#...\n#...\n";
+  const struct {
+    HRGN first, second;
+    int mode, type;
+    std::string pixels;
+  } cases[] = {
+      {a, e, RGN_OR, COMPLEXREGION, l},   {e, a, RGN_OR, COMPLEXREGION, l},
+      {a, e, RGN_XOR, COMPLEXREGION, l},  {e, a, RGN_XOR, COMPLEXREGION, l},
+      {a, e, RGN_DIFF, COMPLEXREGION, l}, {e, a, RGN_DIFF, NULLREGION, "....\n....\n....\n"},
+      {a, e, RGN_AND, NULLREGION, "....\n....\n....\n"},
+      {e, a, RGN_AND, NULLREGION, "....\n....\n....\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CombineRgn(d, c.first, c.second, c.mode), c.type) << c.mode;
+    EXPECT_EQ(Pixels(d, 4, 3), c.pixels) << c.mode;
+  }
+  // Rectangles that only touch along an edge have no pixel in common.
+  HRGN left = CreateRectRgn(0, 0, 2, 2), right = CreateRectRgn(2, 0, 4, 2);
+  EXPECT_EQ(CombineRgn(d, left, right, RGN_AND), NULLREGION);
+  for (HRGN r : {a, lower, e, d, left, right}) DeleteObject(r);
+}
+
 TEST(Region, BoxOffsetSetAndHitTests) {
   HRGN r = CreateRectRgn(10, 20, 30, 25);
   RECT box;
