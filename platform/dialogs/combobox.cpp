@@ -30,15 +30,7 @@ bool IsSimple(HWND hwnd) { return Kind(hwnd) == CBS_SIMPLE; }
 
 Combo* ComboOf(HWND hwnd) { return StateOf<Combo>(hwnd); }
 
-int FieldHeight(HWND hwnd, Combo& c) {
-  HDC dc = GetDC(hwnd);
-  HFONT old = SelectControlFont(dc, c.font);
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  return (tm.tmHeight > 0 ? tm.tmHeight : 16) + 6;
-}
+int FieldHeight(HWND hwnd, Combo& c) { return FontLineHeight(hwnd, c.font) + 6; }
 
 LRESULT ToList(Combo& c, UINT message, WPARAM wParam, LPARAM lParam) {
   return c.list ? SendMessage(c.list, message, wParam, lParam) : CB_ERR;

@@ -87,6 +87,16 @@ HFONT SelectControlFont(HDC dc, HFONT font) {
       SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT)));
 }
 
+int FontLineHeight(HWND control, HFONT font) {
+  HDC dc = GetDC(control);
+  HFONT old = SelectControlFont(dc, font);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return tm.tmHeight > 0 ? tm.tmHeight : 16;
+}
+
 void FillSolid(HDC dc, const RECT& rect, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(dc, &rect, brush);

@@ -56,6 +56,9 @@ HBRUSH SysBrush(int colourIndex);
 
 // Font handling common to all controls: null means the system font.
 HFONT SelectControlFont(HDC dc, HFONT font);
+// The height of a line of text in `font` on the control (16 when the font
+// tells none).
+int FontLineHeight(HWND control, HFONT font);
 
 // Whether the dialog (or the control's dialog) has the 3-D look.
 bool HasThreeDLook(HWND windowOrControl);

@@ -343,13 +343,7 @@ int ItemAt(HWND hwnd, const List& l, POINT pt) {
 }
 
 void MeasureItems(HWND hwnd, List& l) {
-  HDC dc = GetDC(hwnd);
-  HFONT old = SelectControlFont(dc, l.font);
-  TEXTMETRIC tm{};
-  GetTextMetrics(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
-  l.itemHeight = tm.tmHeight > 0 ? tm.tmHeight : 16;
+  l.itemHeight = FontLineHeight(hwnd, l.font);
   if (!OwnerDraw(hwnd)) return;
   MEASUREITEMSTRUCT mis{};
   HWND control = l.notify ? l.notify : hwnd;
