@@ -9,10 +9,11 @@
 namespace zt::user {
 namespace {
 
-std::unique_ptr<State>& Slot() {
-  static std::unique_ptr<State> state;
-  return state;
-}
+// Constant-initialised, so reading it needs no guard (it is read on every
+// call into the window manager).
+std::unique_ptr<State> gState;
+
+std::unique_ptr<State>& Slot() { return gState; }
 
 constexpr COLORREF kDefaultColours[ZT_COLOR_COUNT] = {
     0x00C0C0C0,  // scroll bar
