@@ -1,8 +1,7 @@
-#include <alsa/asoundlib.h>
-
 #include <cstdlib>
 #include <string>
 
+#include "alsa_library.h"
 #include "output.h"
 
 namespace zt::mm {
@@ -20,31 +19,32 @@ std::string PcmName() {
 class AlsaOutput : public Output {
  public:
   ~AlsaOutput() override {
-    if (pcm_) snd_pcm_close(pcm_);
+    if (pcm_) alsa_->pcm_close(pcm_);
   }
 
   bool Open(const Format& format) override {
     channels_ = format.channels;
+    if (!alsa_) return false;
     // Opened without blocking, so a device held by another program fails
     // at once instead of waiting for it; writes then block as usual.
-    if (snd_pcm_open(&pcm_, PcmName().c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    if (alsa_->pcm_open(&pcm_, PcmName().c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
       pcm_ = nullptr;
       return false;
     }
-    if (snd_pcm_nonblock(pcm_, 0) < 0) return false;
+    if (alsa_->pcm_nonblock(pcm_, 0) < 0) return false;
     // soft_resample = 1: ALSA converts the file's rate if the device
     // cannot take it.
-    return snd_pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
+    return alsa_->pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
                               unsigned(format.channels), unsigned(format.rate), 1,
                               kLatencyUs) == 0;
   }
 
   bool Write(const int16_t* samples, size_t frames) override {
     while (frames > 0) {
-      snd_pcm_sframes_t n = snd_pcm_writei(pcm_, samples, frames);
+      snd_pcm_sframes_t n = alsa_->pcm_writei(pcm_, samples, frames);
       if (n < 0) {
         // An underrun or a suspend is recovered once; anything else ends.
-        if (snd_pcm_recover(pcm_, int(n), 1) < 0) return false;
+        if (alsa_->pcm_recover(pcm_, int(n), 1) < 0) return false;
         continue;
       }
       frames -= size_t(n);
@@ -53,30 +53,31 @@ class AlsaOutput : public Output {
     return true;
   }
 
-  void Finish() override { snd_pcm_drain(pcm_); }
-  void Abort() override { snd_pcm_drop(pcm_); }
+  void Finish() override { alsa_->pcm_drain(pcm_); }
+  void Abort() override { alsa_->pcm_drop(pcm_); }
 
  private:
+  const AlsaLibrary* alsa_ = Alsa();
   snd_pcm_t* pcm_ = nullptr;
   int channels_ = 1;
 };
 
-unsigned CountCardDevices(int card) {
+unsigned CountCardDevices(const AlsaLibrary& alsa, int card) {
   std::string name = "hw:" + std::to_string(card);
   snd_ctl_t* ctl = nullptr;
-  if (snd_ctl_open(&ctl, name.c_str(), 0) < 0) return 0;
+  if (alsa.ctl_open(&ctl, name.c_str(), 0) < 0) return 0;
   snd_pcm_info_t* info = nullptr;
-  snd_pcm_info_malloc(&info);
+  alsa.pcm_info_malloc(&info);
   unsigned count = 0;
   int device = -1;
-  while (snd_ctl_pcm_next_device(ctl, &device) == 0 && device >= 0) {
-    snd_pcm_info_set_device(info, unsigned(device));
-    snd_pcm_info_set_subdevice(info, 0);
-    snd_pcm_info_set_stream(info, SND_PCM_STREAM_PLAYBACK);
-    if (snd_ctl_pcm_info(ctl, info) == 0) ++count;
+  while (alsa.ctl_pcm_next_device(ctl, &device) == 0 && device >= 0) {
+    alsa.pcm_info_set_device(info, unsigned(device));
+    alsa.pcm_info_set_subdevice(info, 0);
+    alsa.pcm_info_set_stream(info, SND_PCM_STREAM_PLAYBACK);
+    if (alsa.ctl_pcm_info(ctl, info) == 0) ++count;
   }
-  snd_pcm_info_free(info);
-  snd_ctl_close(ctl);
+  alsa.pcm_info_free(info);
+  alsa.ctl_close(ctl);
   return count;
 }
 
@@ -85,19 +86,24 @@ unsigned CountCardDevices(int card) {
 std::unique_ptr<Output> MakeAlsaOutput() { return std::make_unique<AlsaOutput>(); }
 
 unsigned CountAlsaPlaybackDevices() {
+  const AlsaLibrary* alsa = Alsa();
+  if (!alsa) return 0;
   const char* chosen = std::getenv("ZT_ALSA_PCM");
   if (chosen && *chosen) {
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, chosen, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return 0;
-    snd_pcm_close(pcm);
+    if (alsa->pcm_open(&pcm, chosen, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return 0;
+    alsa->pcm_close(pcm);
     return 1;
   }
   unsigned count = 0;
   int card = -1;
-  while (snd_card_next(&card) == 0 && card >= 0) count += CountCardDevices(card);
+  while (alsa->card_next(&card) == 0 && card >= 0) count += CountCardDevices(*alsa, card);
   return count;
 }
 
-void ReleaseAlsaGlobals() { snd_config_update_free_global(); }
+void ReleaseAlsaGlobals() {
+  // A program that never played a sound has nothing to free.
+  if (const AlsaLibrary* alsa = AlsaIfLoaded()) alsa->config_update_free_global();
+}
 
 }  // namespace zt::mm

@@ -1,12 +1,12 @@
 #include "source.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 #include <vector>
+
+#include "sndfile_library.h"
 
 namespace zt::mm {
 namespace {
@@ -61,16 +61,16 @@ class SndfileSource : public Source {
  public:
   SndfileSource(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory = nullptr)
       : file_(file), info_(info), memory_(std::move(memory)) {}
-  ~SndfileSource() override { sf_close(file_); }
+  ~SndfileSource() override { Sndfile()->close(file_); }
   SndfileSource(const SndfileSource&) = delete;
   SndfileSource& operator=(const SndfileSource&) = delete;
 
   Format format() const override { return {info_.samplerate, info_.channels}; }
   size_t Read(int16_t* samples, size_t frames) override {
-    sf_count_t got = sf_readf_short(file_, samples, static_cast<sf_count_t>(frames));
+    sf_count_t got = Sndfile()->readf_short(file_, samples, static_cast<sf_count_t>(frames));
     return got > 0 ? static_cast<size_t>(got) : 0;
   }
-  bool Rewind() override { return sf_seek(file_, 0, SEEK_SET) == 0; }
+  bool Rewind() override { return Sndfile()->seek(file_, 0, SEEK_SET) == 0; }
 
  private:
   SNDFILE* file_;
@@ -115,11 +115,13 @@ uint32_t LittleEndian32(const unsigned char* p) {
 }  // namespace
 
 std::unique_ptr<Source> OpenWaveFile(const std::string& hostPath) {
+  const SndfileLibrary* sndfile = Sndfile();
+  if (!sndfile) return nullptr;
   SF_INFO info{};
-  SNDFILE* file = sf_open(hostPath.c_str(), SFM_READ, &info);
+  SNDFILE* file = sndfile->open(hostPath.c_str(), SFM_READ, &info);
   if (!file) return nullptr;
   if (!IsPlayable(info)) {
-    sf_close(file);
+    sndfile->close(file);
     return nullptr;
   }
   return std::make_unique<SndfileSource>(file, info);
@@ -131,14 +133,16 @@ std::unique_ptr<Source> OpenWaveImage(const void* image) {
   if (std::memcmp(p, "RIFF", 4) != 0) return nullptr;
   uint32_t chunk = LittleEndian32(p + 4);
   if (chunk < 4 || chunk > kMaxImageBytes) return nullptr;
+  const SndfileLibrary* sndfile = Sndfile();
+  if (!sndfile) return nullptr;
   auto memory = std::make_unique<MemoryFile>();
   memory->bytes.assign(p, p + 8 + chunk);
   SF_VIRTUAL_IO io{MemLength, MemSeek, MemRead, MemWrite, MemTell};
   SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, memory.get());
+  SNDFILE* file = sndfile->open_virtual(&io, SFM_READ, &info, memory.get());
   if (!file) return nullptr;
   if (!IsPlayable(info)) {
-    sf_close(file);
+    sndfile->close(file);
     return nullptr;
   }
   return std::make_unique<SndfileSource>(file, info, std::move(memory));
