@@ -35,7 +35,14 @@ Player::Result Player::Play(std::unique_ptr<Source> source, Start start, bool lo
   pending_ = std::make_unique<Job>(Job{std::move(source), loop, id});
   cv_.notify_all();
   cv_.wait(lock, [&] { return openedId_ >= id || quit_; });
-  if (openedId_ < id || !openedOk_) return Result::kFailed;
+  if (openedId_ < id) return Result::kFailed;
+  if (!openedOk_) {
+    // The worker still holds the job until it has let it go; wait for
+    // that, so a failed sound never counts as playing (Busy, and a
+    // following kUnlessPlaying, would otherwise see it).
+    cv_.wait(lock, [&] { return finishedId_ >= id; });
+    return Result::kFailed;
+  }
   if (wait) cv_.wait(lock, [&] { return finishedId_ >= id; });
   return Result::kStarted;
 }

@@ -28,7 +28,8 @@ class Player {
   // Plays `source`, cutting off the sound playing (kCutOff) or, while one
   // plays, nothing (kUnlessPlaying: kRefused). Returns once the output has
   // opened (and, with `wait`, once the sound has ended); kFailed when the
-  // output could not be opened. `loop` repeats it until stopped.
+  // output could not be opened (nothing plays then). `loop` repeats it
+  // until stopped.
   Result Play(std::unique_ptr<Source> source, Start start, bool loop, bool wait);
   // Stops the sound playing, if any, and returns when it has stopped.
   void Stop();
