@@ -82,9 +82,9 @@ RECT PenBox(DeviceContext& dc, RECT box) {
 
 // A thin solid pen's line along an axis: the rectangle of its pixels, end
 // point left out, exactly as StrokePath walks it. False for other lines.
-bool ThinAxisLine(DeviceContext& dc, POINT a, POINT b, RECT& out) {
-  const int style = PenStyle(dc);
-  if (PenWidth(dc) > 1 || style == PS_DASH || style == PS_DOT || style == PS_DASHDOT ||
+bool ThinAxisLine(const Pen& pen, POINT a, POINT b, RECT& out) {
+  const int style = pen.style;
+  if (pen.width > 1 || style == PS_DASH || style == PS_DOT || style == PS_DASHDOT ||
       style == PS_DASHDOTDOT)
     return false;
   if (a.y == b.y) {
@@ -105,18 +105,21 @@ BOOL LineTo(HDC handle, int x, int y) {
   if (!dc) return FALSE;
   POINT path[2] = {dc->state.position, POINT{x, y}};
   dc->state.position = POINT{x, y};
-  auto pen = SelectedPenPixel(*dc);
-  if (!pen) return TRUE;
+  // The pen is read once, and its colour converted only for a line that
+  // reaches the clip: most of the frame's lines lie outside a tick's strip.
+  const Pen* pen = dc->CurrentPen();
+  if (!pen || pen->style == PS_NULL) return TRUE;
   POINT points[2];  // in device coordinates, on the stack: lines are many
   for (int i = 0; i < 2; ++i)
     points[i] = ClampPoint(POINT{path[i].x + dc->originX, path[i].y + dc->originY});
-  if (!PathVisible(*dc, points, 2, PenWidth(*dc))) return TRUE;
+  if (!PathVisible(*dc, points, 2, pen->width)) return TRUE;
+  const uint32_t pixel = DevicePixel(*dc, pen->color);
   // The ruler's marks and frames: a rectangle, without building a stroke.
-  if (RECT r; ThinAxisLine(*dc, points[0], points[1], r)) {
-    PaintRect(*dc, r.left, r.top, r.right, r.bottom, *pen, dc->state.rop2);
+  if (RECT r; ThinAxisLine(*pen, points[0], points[1], r)) {
+    PaintRect(*dc, r.left, r.top, r.right, r.bottom, pixel, dc->state.rop2);
     return TRUE;
   }
-  PaintStroke(*dc, PenStroke(*dc, points, 2, false), *pen);
+  PaintStroke(*dc, PenStroke(*dc, points, 2, false), pixel);
   return TRUE;
 }
 
