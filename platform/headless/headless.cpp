@@ -97,11 +97,12 @@ void HeadlessBackend::Present(SurfaceId id, const PixelBuffer& pixels, const Scr
   }
   int left = std::max(damaged.left, 0), top = std::max(damaged.top, 0);
   int right = std::min(damaged.right, s.width), bottom = std::min(damaged.bottom, s.height);
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x)
-      s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)] =
-          pixels.pixels[static_cast<size_t>(y) * static_cast<size_t>(pixels.stride) + static_cast<size_t>(x)] &
-          0x00FFFFFF;
+  // Row by row through pointers: the inner loop is a load, a mask, a store.
+  for (int y = top; y < bottom; ++y) {
+    const uint32_t* from = pixels.pixels + static_cast<size_t>(y) * static_cast<size_t>(pixels.stride);
+    uint32_t* to = s.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s.width);
+    for (int x = left; x < right; ++x) to[x] = from[x] & 0x00FFFFFF;
+  }
 }
 
 void HeadlessBackend::SetCursor(SurfaceId id, CursorShape shape) {
