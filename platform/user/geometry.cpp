@@ -78,6 +78,16 @@ POINT ClientOriginOnScreen(const Window* w) {
   return POINT{r.left + c.left, r.top + c.top};
 }
 
+bool UncoveredClient(const Window* w, RECT& area) {
+  if (!IsTopLevel(w) || !IsVisibleDeep(w)) return false;
+  for (HWND child : w->children) {
+    const Window* c = Find(child);
+    if (c && (c->style & WS_VISIBLE)) return false;
+  }
+  area = Offset(ClientInWindow(w), WindowOriginInSurface(w));
+  return true;
+}
+
 HRGN VisibleRegion(Window* w, bool clientOnly) {
   if (!IsVisibleDeep(w)) return CreateRectRgn(0, 0, 0, 0);
   POINT origin = WindowOriginInSurface(w);

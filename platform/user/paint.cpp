@@ -33,6 +33,26 @@ PixelBuffer& ScratchBuffer() {
   return buffer;
 }
 
+// A paint DC's clip: the update region within the visible part, in surface
+// coordinates. A one-rectangle update of an uncovered window (every clock
+// tick) is cut as rectangles, without regions made and combined.
+HRGN PaintClip(Window* w) {
+  POINT origin = ClientOriginInSurface(w);
+  RECT box, area;
+  if (w->update && GetRgnBox(w->update, &box) == SIMPLEREGION && UncoveredClient(w, area)) {
+    OffsetRect(&box, origin.x, origin.y);
+    RECT part;
+    IntersectRect(&part, &box, &area);
+    return RectRgn(part);
+  }
+  HRGN clip = CopyRegion(w->update);
+  OffsetRgn(clip, origin.x, origin.y);
+  HRGN visible = VisibleRegion(w, true);
+  CombineRgn(clip, clip, visible, RGN_AND);
+  DeleteObject(visible);
+  return clip;
+}
+
 void SendPaintTree(HWND h) {
   Window* w = Find(h);
   if (!w) return;
@@ -263,12 +283,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!w || !ps) return nullptr;
   if (w->frameDirty) PaintFramesNow();
   if (!(w = Find(hwnd))) return nullptr;
-  POINT origin = ClientOriginInSurface(w);
-  HRGN clip = CopyRegion(w->update);
-  OffsetRgn(clip, origin.x, origin.y);
-  HRGN visible = VisibleRegion(w, true);
-  CombineRgn(clip, clip, visible, RGN_AND);
-  DeleteObject(visible);
+  HRGN clip = PaintClip(w);
   RECT box{};
   if (w->update) {
     GetRgnBox(w->update, &box);

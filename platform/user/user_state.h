@@ -171,6 +171,10 @@ RECT WindowRectOnScreen(const Window* w);
 // its ancestors and, where asked for, its siblings, with its visible
 // children cut out. Surface coordinates; caller deletes.
 HRGN VisibleRegion(Window* w, bool clientOnly);
+// The client area in surface coordinates when it is all the visible part
+// of the window (a shown top-level window without shown children); false
+// otherwise, and the caller builds the region.
+bool UncoveredClient(const Window* w, RECT& area);
 
 // Painting (paint.cpp).
 void AddUpdate(Window* w, HRGN clientRegion, bool erase);
