@@ -70,10 +70,11 @@ void ClearUpdate(Window* w) {
   w->erase = false;
 }
 
-void AddUpdate(Window* w, HRGN region, bool erase) {
-  RECT client = ClientRectOf(w);
-  HRGN part = RectRgn(client);
-  CombineRgn(part, part, region, RGN_AND);
+namespace {
+
+// Adds `part`, already within the client area, to the update regions of the
+// window and of the children under it. Takes the handle.
+void AddClientPart(Window* w, HRGN part, bool erase) {
   // A window with nothing to update yet takes the part itself as its update
   // region: no empty region made and combined (every clock tick does this).
   bool adopt = false;
@@ -101,6 +102,14 @@ void AddUpdate(Window* w, HRGN region, bool erase) {
     w->update = part;
   else
     DeleteObject(part);
+}
+
+}  // namespace
+
+void AddUpdate(Window* w, HRGN region, bool erase) {
+  HRGN part = RectRgn(ClientRectOf(w));
+  CombineRgn(part, part, region, RGN_AND);
+  AddClientPart(w, part, erase);
 }
 
 void InvalidateWhole(Window* w, bool erase) {
@@ -210,6 +219,15 @@ void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
 
 void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
   if (!rect) return InvalidateRgn(hwnd, nullptr, erase);
+  // One window's rectangle is cut to the client area as a rectangle (the
+  // region it stands for has its corners in either order).
+  if (Window* w = hwnd ? Find(hwnd) : nullptr) {
+    RECT r{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+           std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
+    RECT client = ClientRectOf(w), part;
+    IntersectRect(&part, &r, &client);
+    return AddClientPart(w, RectRgn(part), erase != FALSE);
+  }
   HRGN rgn = RectRgn(*rect);
   InvalidateRgn(hwnd, rgn, erase);
   DeleteObject(rgn);
