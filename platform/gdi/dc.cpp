@@ -17,6 +17,10 @@ void InitState(DCState& state) {
   state.font = ObjRef(StockHandle(SYSTEM_FONT));
 }
 
+bool WithinTarget(const RECT& box, const PixelBuffer& target) {
+  return box.left >= 0 && box.top >= 0 && box.right <= target.width && box.bottom <= target.height;
+}
+
 }  // namespace
 
 const ScreenMetrics& Screen() { return MutableScreen(); }
@@ -47,8 +51,12 @@ const Region& DeviceContext::Clip() {
     return clipCache_;
   }
   cachedTarget_ = target;
-  clipCache_ = Region::FromRect(0, 0, target.width, target.height);
-  if (surfaceClip) clipCache_ = Region::Combine(clipCache_, *surfaceClip, SetOp::And);
+  if (surfaceClip && WithinTarget(surfaceClip->Box(), target)) {
+    clipCache_ = *surfaceClip;  // a window DC's clip lies inside its surface
+  } else {
+    clipCache_ = Region::FromRect(0, 0, target.width, target.height);
+    if (surfaceClip) clipCache_ = Region::Combine(clipCache_, *surfaceClip, SetOp::And);
+  }
   if (state.clip) {
     Region user = *state.clip;
     user.Offset(originX, originY);
