@@ -110,8 +110,8 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool 
   }
   if (InRange(WM_PAINT, first, last)) {
     PaintFramesNow();
-    std::vector<HWND> tops = s.zorder;
-    for (HWND top : tops) {
+    // The search only reads the windows, so the z-order needs no copy.
+    for (HWND top : s.zorder) {
       if (HWND target = FindPaintTarget(top, hwnd)) {
         *msg = Made(target, WM_PAINT, 0, 0);
         return true;
