@@ -230,7 +230,14 @@ bool X11Backend::Sleep(int64_t deadlineMs, bool wakeable) {
     timeout = left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left, 1 << 30));
   }
   bool live = Live();
-  if (live) XFlush(d_);
+  if (live) {
+    XFlush(d_);
+    // XFlush also reads what the server has sent into Xlib's queue; the
+    // socket then shows nothing, and poll() would sleep with those events
+    // waiting (a reply or a DestroyNotify would be seen only at the
+    // deadline).
+    if (XQLength(d_) > 0) return true;
+  }
   // Without a connection only Wake() or the time-out can end the wait.
   pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {conn_->fd(), POLLIN, 0}};
   pollfd* first = wakeable ? fds : fds + 1;
