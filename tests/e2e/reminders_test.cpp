@@ -175,15 +175,20 @@ TEST(ClockProgram, HoldingASymbolDragsTheReminderInStepsOfTheGranularity) {
 
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  int width = 0;
-  const std::vector<uint32_t> pixels = Screen(dir.path(), width);
-  ASSERT_FALSE(pixels.empty());
-  // The symbol: the red inside of its triangle on the strip.
+  // The symbol: the red inside of its triangle on the strip. Shown is not
+  // yet painted, so the screen is looked at until it appears (a loaded
+  // machine may take a while).
   int symbolX = -1;
   const int y = kScreenHeight - 5;
-  for (int x = 0; x < width && symbolX < 0; ++x)
-    if ((pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF) == 0xFF0000u) symbolX = x + 1;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (symbolX < 0 && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int width = 0;
+    const std::vector<uint32_t> pixels = Screen(dir.path(), width);
+    ASSERT_FALSE(pixels.empty());
+    for (int x = 0; x < width && symbolX < 0; ++x)
+      if ((pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF) == 0xFF0000u) symbolX = x + 1;
+  }
   ASSERT_GE(symbolX, 0) << "no reminder symbol on the strip";
 
   // Hold it, drag it 40 pixels to the right, let go.
