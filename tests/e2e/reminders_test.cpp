@@ -138,9 +138,12 @@ TEST(ClockProgram, ADueReminderSoundsAndPopsUpWithoutTakingTheKeyboard) {
     if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(closed) << "OK did not close the popup";
-  // The one-off reminder is gone from the file.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(fs::file_size(programDir / "ZENTRAVE.DAT"), 0u);
+  // The one-off reminder is gone from the file (written once the popup's
+  // loop has ended, which takes a while on a busy machine).
+  const fs::path data = programDir / "ZENTRAVE.DAT";
+  for (int i = 0; i < 200 && fs::file_size(data) != 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(fs::file_size(data), 0u);
 
   clock.Signal(SIGTERM);
   clock.Wait(5000);
@@ -191,23 +194,35 @@ TEST(ClockProgram, HoldingASymbolDragsTheReminderInStepsOfTheGranularity) {
   }
   ASSERT_GE(symbolX, 0) << "no reminder symbol on the strip";
 
-  // Hold it, drag it 40 pixels to the right, let go.
+  // Hold it until the drag popup shows, drag it 40 pixels to the right,
+  // let go.
+  char date[32] = "";
+  AppendDateText(date, soon.day);
+  auto dragPopupShown = [&] {
+    for (const std::string& title : StackedTitles())
+      if (title.find(date) != std::string::npos) return true;
+    return false;
+  };
   RunOutput({"xdotool", "mousemove", std::to_string(symbolX), std::to_string(y), "mousedown", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  bool popup = false;
+  for (int i = 0; i < 200 && !popup; ++i) {
+    popup = dragPopupShown();
+    if (!popup) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(popup) << "no drag popup while the symbol is held";
   for (int dx = 10; dx <= 40; dx += 10) {
     RunOutput({"xdotool", "mousemove", std::to_string(symbolX + dx), std::to_string(y)});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  char date[32] = "";
-  AppendDateText(date, soon.day);
-  bool popup = false;
-  for (const std::string& title : StackedTitles()) popup |= title.find(date) != std::string::npos;
-  EXPECT_TRUE(popup) << "no drag popup while dragging";
   RunOutput({"xdotool", "mouseup", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
+  // The drop saves the reminder at its new time.
   ReminderRecord moved{};
-  std::ifstream(data, std::ios::binary).read(reinterpret_cast<char*>(&moved), sizeof moved);
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream(data, std::ios::binary).read(reinterpret_cast<char*>(&moved), sizeof moved);
+    if (moved.time != before) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   EXPECT_GT(moved.time, before + 30);
   EXPECT_EQ(moved.time % 5, 0) << "Granularity is 5 minutes";
   EXPECT_STREQ(moved.text, "Drag me");
