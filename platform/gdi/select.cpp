@@ -112,58 +112,28 @@ int GetObject(HGDIOBJ object, int size, LPVOID buffer) {
   }
 }
 
-#define ZT_DC_ATTRIBUTE(Type, Set, Get, field, fallback) \
-  Type Set(HDC handle, Type value) {                     \
-    DeviceContext* dc = FindDC(handle);                  \
-    if (!dc) return fallback;                            \
-    Type previous = dc->state.field;                     \
-    dc->state.field = value;                             \
-    return previous;                                     \
-  }                                                      \
-  Type Get(HDC handle) {                                 \
-    DeviceContext* dc = FindDC(handle);                  \
-    return dc ? dc->state.field : fallback;              \
+// A DC attribute's setter (returning the previous value, or `fallback`
+// for a bad DC or a value `valid` refuses) and its getter.
+#define ZT_DC_ATTRIBUTE(Type, Set, Get, field, fallback, valid) \
+  Type Set(HDC handle, Type value) {                            \
+    DeviceContext* dc = FindDC(handle);                         \
+    if (!dc || !(valid)) return fallback;                       \
+    Type previous = dc->state.field;                            \
+    dc->state.field = value;                                    \
+    return previous;                                            \
+  }                                                             \
+  Type Get(HDC handle) {                                        \
+    DeviceContext* dc = FindDC(handle);                         \
+    return dc ? dc->state.field : fallback;                     \
   }
 
-ZT_DC_ATTRIBUTE(COLORREF, SetTextColor, GetTextColor, textColor, CLR_INVALID)
-ZT_DC_ATTRIBUTE(COLORREF, SetBkColor, GetBkColor, bkColor, CLR_INVALID)
-ZT_DC_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, 0)
-
-int SetBkMode(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int previous = dc->state.bkMode;
-  dc->state.bkMode = mode;
-  return previous;
-}
-int GetBkMode(HDC handle) {
-  DeviceContext* dc = FindDC(handle);
-  return dc ? dc->state.bkMode : 0;
-}
-
-int SetROP2(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  int previous = dc->state.rop2;
-  dc->state.rop2 = mode;
-  return previous;
-}
-int GetROP2(HDC handle) {
-  DeviceContext* dc = FindDC(handle);
-  return dc ? dc->state.rop2 : 0;
-}
-
-int SetPolyFillMode(HDC handle, int mode) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-  int previous = dc->state.polyFillMode;
-  dc->state.polyFillMode = mode;
-  return previous;
-}
-int GetPolyFillMode(HDC handle) {
-  DeviceContext* dc = FindDC(handle);
-  return dc ? dc->state.polyFillMode : 0;
-}
+ZT_DC_ATTRIBUTE(COLORREF, SetTextColor, GetTextColor, textColor, CLR_INVALID, true)
+ZT_DC_ATTRIBUTE(COLORREF, SetBkColor, GetBkColor, bkColor, CLR_INVALID, true)
+ZT_DC_ATTRIBUTE(UINT, SetTextAlign, GetTextAlign, textAlign, 0, true)
+ZT_DC_ATTRIBUTE(int, SetBkMode, GetBkMode, bkMode, 0, value == TRANSPARENT || value == OPAQUE)
+ZT_DC_ATTRIBUTE(int, SetROP2, GetROP2, rop2, 0, value >= R2_BLACK && value <= R2_WHITE)
+ZT_DC_ATTRIBUTE(int, SetPolyFillMode, GetPolyFillMode, polyFillMode, 0,
+                value == ALTERNATE || value == WINDING)
 
 COLORREF GetNearestColor(HDC handle, COLORREF color) {
   DeviceContext* dc = FindDC(handle);
