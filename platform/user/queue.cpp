@@ -3,6 +3,7 @@
 // sleep until the next timer or input.
 #include <algorithm>
 
+#include "kernel/idle.h"
 #include "user/input_sink.h"
 #include "user/user_state.h"
 
@@ -134,6 +135,7 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool 
 void WaitForWork(HWND hwnd, UINT first, UINT last) {
   PaintFramesNow();
   PresentAll();
+  RunIdleTasks();
   // Timers the loop cannot take must not wake it, or it would spin.
   int64_t due = InRange(WM_TIMER, first, last) ? NextTimerDueFor(hwnd) : -1;
   int64_t timeout = -1;
