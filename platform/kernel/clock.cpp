@@ -60,8 +60,34 @@ LocalDateTime LocalFromSeconds(int64_t seconds) {
   return t;
 }
 
-LocalDateTime SystemLocalNow() {
-  const std::time_t now = std::time(nullptr);
+// The last conversion, kept because the clock is read several times in a
+// row (the clock program reads it four times a tick) and the conversion to
+// local time is the costly part. Guarded by the clock's mutex.
+struct LastLocal {
+  bool valid = false;
+  bool fromVirtual = false;
+  int64_t seconds = 0;
+  LocalDateTime local;
+};
+
+LastLocal& Last() {
+  static LastLocal last;
+  return last;
+}
+
+LocalDateTime Remembered(bool fromVirtual, int64_t seconds, LocalDateTime (*convert)(int64_t)) {
+  LastLocal& last = Last();
+  if (!last.valid || last.fromVirtual != fromVirtual || last.seconds != seconds) {
+    last.local = convert(seconds);
+    last.seconds = seconds;
+    last.fromVirtual = fromVirtual;
+    last.valid = true;
+  }
+  return last.local;
+}
+
+LocalDateTime SystemLocalFromSeconds(int64_t seconds) {
+  const std::time_t now = static_cast<std::time_t>(seconds);
   std::tm parts{};
   localtime_r(&now, &parts);
   LocalDateTime t;
@@ -79,10 +105,8 @@ LocalDateTime SystemLocalNow() {
 
 LocalDateTime LocalNow() {
   std::lock_guard lock(ClockMutex());
-  if (Virtual().inUse) {
-    return LocalFromSeconds(Virtual().wallSeconds);
-  }
-  return SystemLocalNow();
+  if (Virtual().inUse) return Remembered(true, Virtual().wallSeconds, LocalFromSeconds);
+  return Remembered(false, static_cast<int64_t>(std::time(nullptr)), SystemLocalFromSeconds);
 }
 
 uint64_t MonotonicMs() {
