@@ -66,6 +66,15 @@ void GiveEarlyWarning(ReminderRecord& r) {
   r.flags |= EarlyWarningGiven;
 }
 
+// The first slot from i whose reminder is not on a later day: those before
+// it are neither due, missed nor near (most of the table, every tick).
+int SkipLaterDays(int i, WORD today) {
+  const ReminderRecord* table = reminderTable;
+  const int count = reminderCount;
+  while (i < count && table[i].date > today) ++i;
+  return i;
+}
+
 }  // namespace
 
 int SeamAlertPopup(HWND owner, LPARAM param) {
@@ -94,9 +103,15 @@ void SchedulerPass() {
   BOOL notify = MissedReminderNotify;
   int i = 0;
   while (i < reminderCount) {
+    const int next = SkipLaterDays(i, today);
+    if (next != i) {
+      notify = MissedReminderNotify;
+      i = next;
+      continue;
+    }
     ReminderRecord& r = reminderTable[i];
-    const BYTE flags = r.flags;
     const WORD date = r.date, time = r.time;
+    const BYTE flags = r.flags;
     const bool missed = date < today || (date == today && time + kDueMinutes < now);
     const bool due = date == today && time <= now && !missed;
     if (i != editingIndex && !(flags & AlarmGiven)) {
