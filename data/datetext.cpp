@@ -49,9 +49,17 @@ BOOL IntlSettingsChanged(LPCSTR section) {
 
 void AppendNumber(int value, int leadingZero, LPSTR text, size_t size) {
   if (leadingZero != 0 && value < 10) AppendBounded(text, size, "0");
+  // Decimal digits written directly: hour labels are formatted every tick.
   char digits[16];
-  wsprintf(digits, "%d", value);
-  AppendBounded(text, size, digits);
+  char* p = digits + sizeof digits;
+  *--p = '\0';
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  AppendBounded(text, size, p);
 }
 
 static const char* Suffix(bool pm) {

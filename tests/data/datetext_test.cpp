@@ -194,6 +194,20 @@ TEST_F(DateTextTest, OverLongTextsAreCutAtTheirBuffers) {
   for (size_t i = size; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], 'X') << i;
 }
 
+TEST_F(DateTextTest, NumbersInDecimalWithTheirLeadingZero) {
+  const struct {
+    int value, leadingZero;
+    const char* text;
+  } cases[] = {{0, 0, "0"},        {0, 1, "00"},         {7, 1, "07"},
+               {10, 1, "10"},      {1996, 0, "1996"},    {-5, 0, "-5"},
+               {2147483647, 0, "2147483647"}, {-2147483647 - 1, 0, "-2147483648"}};
+  for (const auto& c : cases) {
+    char text[32] = ">";
+    AppendNumber(c.value, c.leadingZero, text);
+    EXPECT_EQ(std::string(text), std::string(">") + c.text) << c.value;
+  }
+}
+
 TEST_F(DateTextTest, FormatsComeFromWinIniWithDefaults) {
   intlLoaded = FALSE;
   std::strcpy(sLongDate, "garbage");
