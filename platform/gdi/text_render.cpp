@@ -1,6 +1,8 @@
 #include "gdi/text_render.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "gdi/raster.h"
@@ -96,33 +98,68 @@ int MeasureRun(RealFont& font, const char* text, int length) {
   return width;
 }
 
+namespace {
+
+int AdvanceAt(RealFont& font, const char* text, int i, const RunStyle& style) {
+  return style.advances ? style.advances[i]
+                        : font.GlyphFor(static_cast<unsigned char>(text[i])).advance;
+}
+
+// Whether an unrotated run whose pen positions lie in [lowest, highest]
+// can touch the clip: its cell box, widened by the font's height on every
+// side for overhangs, bearings and accents. Labels drawn beside the area
+// being painted end here, without a glyph looked at.
+bool UnrotatedRunMeets(const Region& clip, RealFont& font, int x, int y, int lowest,
+                       int highest) {
+  const int reach = font.Height();
+  return clip.Intersects(
+      RECT{x + lowest - reach, y - reach, x + highest + reach, y + 2 * reach});
+}
+
+// The underlined characters of a run, by their pen positions.
+void UnderlineCharacters(RealFont& font, const char* text, int length, const RunStyle& style,
+                         const std::function<void(double, double)>& line) {
+  int u = 0;
+  std::vector<int> offsets(static_cast<size_t>(length) + 1, 0);
+  for (int i = 0; i < length; ++i) offsets[static_cast<size_t>(i) + 1] = u += AdvanceAt(font, text, i, style);
+  for (int i : *style.underlined) {
+    if (i < 0 || i >= length) continue;
+    line(offsets[static_cast<size_t>(i)], offsets[static_cast<size_t>(i) + 1]);
+  }
+}
+
+}  // namespace
+
 void RenderRun(DeviceContext& dc, RealFont& font, int escapement, int x, int y, const char* text,
                int length, const RunStyle& style) {
   PixelBuffer target = dc.Target();
   if (!target.pixels || length <= 0) return;
   const Region& clip = style.clip ? *style.clip : dc.Clip();
-  double angle = escapement / 10.0 * std::numbers::pi / 180.0;
-  Frame f{double(x), double(y), escapement % 3600 ? std::cos(angle) : 1.0,
-          escapement % 3600 ? std::sin(angle) : 0.0};
-  std::vector<int> offsets(static_cast<size_t>(length) + 1, 0);
+  int width = 0, lowest = 0, highest = 0;
   for (int i = 0; i < length; ++i) {
-    int advance = style.advances ? style.advances[i]
-                                 : font.GlyphFor(static_cast<unsigned char>(text[i])).advance;
-    offsets[static_cast<size_t>(i) + 1] = offsets[static_cast<size_t>(i)] + advance;
+    width += AdvanceAt(font, text, i, style);
+    lowest = std::min(lowest, width);
+    highest = std::max(highest, width);
   }
-  int width = offsets.back();
+  const bool rotated = escapement % 3600 != 0;
+  if (!rotated && !UnrotatedRunMeets(clip, font, x, y, lowest, highest)) return;
+  double angle = escapement / 10.0 * std::numbers::pi / 180.0;
+  Frame f{double(x), double(y), rotated ? std::cos(angle) : 1.0, rotated ? std::sin(angle) : 0.0};
   if (style.opaque) {
     FillBox(dc, clip, f, 0, 0, width, font.Height(), DevicePixel(dc, dc.state.bkColor));
   }
   uint32_t color = DevicePixel(dc, dc.state.textColor);
   bool mono = dc.Monochrome();
+  int u = 0;
   for (int i = 0; i < length; ++i) {
     const Glyph& g = font.GlyphFor(static_cast<unsigned char>(text[i]));
-    if (g.coverage.empty()) continue;
-    double u = offsets[static_cast<size_t>(i)];
-    int bx = static_cast<int>(std::lround(f.X(u, font.ascent)));
-    int by = static_cast<int>(std::lround(f.Y(u, font.ascent)));
-    DrawGlyph(target, clip, g, bx + g.left, by - g.top, color, mono);
+    const int advance = style.advances ? style.advances[i] : g.advance;
+    if (!g.coverage.empty()) {
+      int bx = static_cast<int>(std::lround(f.X(u, font.ascent)));
+      int by = static_cast<int>(std::lround(f.Y(u, font.ascent)));
+      DrawGlyph(target, clip, g, bx + g.left, by - g.top, color, mono);
+    }
+    u += advance;
   }
   auto line = [&](double u0, double u1, int v) {
     FillBox(dc, clip, f, u0, v, u1, v + font.underlineThickness, color);
@@ -130,11 +167,9 @@ void RenderRun(DeviceContext& dc, RealFont& font, int escapement, int x, int y, 
   if (font.underline) line(0, width, font.ascent + font.underlinePosition);
   if (font.strikeOut) line(0, width, font.ascent - font.strikeOutPosition);
   if (style.underlined) {
-    for (int i : *style.underlined) {
-      if (i < 0 || i >= length) continue;
-      line(offsets[static_cast<size_t>(i)], offsets[static_cast<size_t>(i) + 1],
-           font.ascent + font.underlinePosition);
-    }
+    UnderlineCharacters(font, text, length, style, [&](double u0, double u1) {
+      line(u0, u1, font.ascent + font.underlinePosition);
+    });
   }
 }
 
