@@ -22,6 +22,20 @@ void PaintSpan(const PixelBuffer& target, int y, int left, int right, uint32_t p
   }
 }
 
+// Rows y0..y1 of the columns x0..x1. A plain copy, the common case, writes
+// the pixels row by row without a call per row (a tick fills ~30 short rows).
+void PaintBlock(const PixelBuffer& target, int x0, int y0, int x1, int y1, uint32_t pixel,
+                int rop2) {
+  if (rop2 != R2_COPYPEN) {
+    for (int y = y0; y < y1; ++y) PaintSpan(target, y, x0, x1, pixel, rop2);
+    return;
+  }
+  const int width = x1 - x0;
+  uint32_t* row = PixelAt(target, x0, y0);
+  for (int y = y0; y < y1; ++y, row += target.stride)
+    for (int x = 0; x < width; ++x) row[x] = pixel;
+}
+
 }  // namespace
 
 void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop2) {
@@ -47,7 +61,7 @@ void PaintRect(DeviceContext& dc, int left, int top, int right, int bottom, uint
     for (const Span& span : band.spans) {
       const int x0 = std::max(span.left, left), x1 = std::min(span.right, right);
       if (x0 >= x1) continue;
-      for (int y = y0; y < y1; ++y) PaintSpan(target, y, x0, x1, pixel, rop2);
+      PaintBlock(target, x0, y0, x1, y1, pixel, rop2);
     }
   }
 }
