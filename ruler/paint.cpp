@@ -13,14 +13,29 @@
 
 namespace {
 
+// Whether the two rectangles share a pixel (IntersectRect's answer, kept
+// inline: the paint asks it for every line and mark).
+BOOL RectsMeet(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+         std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+// The area being painted: drawing that cannot reach it would paint nothing
+// (a tick repaints a 10-pixel strip), so it is left out.
+RECT paintArea = {0, 0, 0, 0};
+
+// A one-pixel line from (x0, y0) to (x1, y1), drawn only if it can reach
+// the painted area. No drawing here goes on from the current position.
 void Line(HDC dc, int x0, int y0, int x1, int y1) {
+  const RECT reach = {std::min(x0, x1) - 1, std::min(y0, y1) - 1, std::max(x0, x1) + 2,
+                      std::max(y0, y1) + 2};
+  if (!RectsMeet(reach, paintArea)) return;
   MoveTo(dc, x0, y0);
   LineTo(dc, x1, y1);
 }
 
-BOOL RectsMeet(const RECT& a, const RECT& b) {
-  RECT common;
-  return IntersectRect(&common, &a, &b);
+void FillIfMeets(HDC dc, const RECT& rect, HBRUSH brush) {
+  if (RectsMeet(rect, paintArea)) FillRect(dc, &rect, brush);
 }
 
 // Grows the window (not moving it, not activating it) so that the text
@@ -127,16 +142,15 @@ void DrawRuler(HDC dc, const RECT& paint, int width) {
   const int top = 3, bottom = clientHeight - 4, right = clientWidth - rightMargin;
   const RECT filled = {leftMargin, top, leftMargin + elapsedWidth, bottom};
   const RECT rest = {leftMargin + elapsedWidth, top, right, bottom};
-  FillRect(dc, &filled, rulerForegroundBrush);
-  FillRect(dc, &rest, rulerBackgroundBrush);
+  FillIfMeets(dc, filled, rulerForegroundBrush);
+  FillIfMeets(dc, rest, rulerBackgroundBrush);
 
   HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-  MoveTo(dc, leftMargin, bottom);
-  LineTo(dc, leftMargin, top);
-  LineTo(dc, right - 1, top);
+  Line(dc, leftMargin, bottom, leftMargin, top);
+  Line(dc, leftMargin, top, right - 1, top);
   SelectObject(dc, GetStockObject(WHITE_PEN));
-  LineTo(dc, right - 1, bottom);
-  LineTo(dc, leftMargin, bottom);
+  Line(dc, right - 1, top, right - 1, bottom);
+  Line(dc, right - 1, bottom, leftMargin, bottom);
 
   SelectObject(dc, divisionsPen);
   HGDIOBJ oldFont = SelectObject(dc, rulerFont);
@@ -150,16 +164,24 @@ void DrawRuler(HDC dc, const RECT& paint, int width) {
 
 }  // namespace
 
-void DrawFrame(HDC dc) {
+namespace {
+
+void DrawFrameLines(HDC dc) {
   const int w = clientWidth, h = clientHeight;
   HGDIOBJ oldPen = SelectObject(dc, rulerActive ? activeFramePen : GetStockObject(WHITE_PEN));
-  MoveTo(dc, 0, h);
-  LineTo(dc, 0, 0);
-  LineTo(dc, w - 1, 0);
+  Line(dc, 0, h, 0, 0);
+  Line(dc, 0, 0, w - 1, 0);
   if (!rulerActive) SelectObject(dc, GetStockObject(BLACK_PEN));
-  LineTo(dc, w - 1, h - 1);
-  LineTo(dc, 0, h - 1);
+  Line(dc, w - 1, 0, w - 1, h - 1);
+  Line(dc, w - 1, h - 1, 0, h - 1);
   SelectObject(dc, oldPen);
+}
+
+}  // namespace
+
+void DrawFrame(HDC dc) {
+  paintArea = RECT{0, 0, clientWidth, clientHeight};
+  DrawFrameLines(dc);
 }
 
 void PaintRuler(HWND hwnd) {
@@ -168,7 +190,8 @@ void PaintRuler(HWND hwnd) {
   HDC dc = BeginPaint(hwnd, &ps);
   todayShown = !(mainDialogWindow && displayedDay != TodayDayNumber());
   if (todayShown && tickHour >= StartHour) elapsed = (tickHour - StartHour) * 60 + tickMinute;
-  DrawFrame(dc);
+  paintArea = ps.rcPaint;
+  DrawFrameLines(dc);
   if (!TimeDisplay && !DateDisplay)
     leftMargin = rightMargin = 4;
   else if (RectsMeet(ps.rcPaint, textRect))
