@@ -1,10 +1,13 @@
 #include "gdi/font_match.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <strings.h>
+#include <tuple>
+
+#include "gdi/fontconfig_library.h"
 
 namespace zt::gdi {
 namespace {
@@ -46,100 +49,127 @@ std::string FamiliesFor(const LOGFONT& font) {
   return "Liberation Sans,sans-serif";
 }
 
-int ToFcWeight(int weight) {
-  if (weight <= 0) weight = FW_NORMAL;
-  return FcWeightFromOpenType(weight);
-}
+int OpenTypeWeight(int weight) { return weight <= 0 ? FW_NORMAL : weight; }
 
-int FromFcWeight(int fcWeight) { return FcWeightToOpenType(fcWeight); }
-
-std::string GetString(FcPattern* p, const char* object) {
+std::string GetString(const FontconfigUse& fc, FcPattern* p, const char* object) {
   FcChar8* value = nullptr;
-  if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || !value) return {};
+  if (fc->patternGetString(p, object, 0, &value) != FcResultMatch || !value) return {};
   return reinterpret_cast<const char*>(value);
 }
 
-int GetInt(FcPattern* p, const char* object, int fallback) {
+int GetInt(const FontconfigUse& fc, FcPattern* p, const char* object, int fallback) {
   int value = fallback;
-  FcPatternGetInteger(p, object, 0, &value);
+  fc->patternGetInteger(p, object, 0, &value);
   return value;
 }
 
-void AddFamilies(FcPattern* pattern, const std::string& families) {
+void AddFamilies(const FontconfigUse& fc, FcPattern* pattern, const std::string& families) {
   size_t start = 0;
   while (start <= families.size()) {
     size_t end = families.find(',', start);
     if (end == std::string::npos) end = families.size();
     std::string name = families.substr(start, end - start);
     if (!name.empty()) {
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+      fc->patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     }
     start = end + 1;
   }
 }
 
-// Loads the configuration once: every FcInit would parse it again.
-bool FontconfigReady() {
-  static const bool ready = FcInit();
-  return ready;
+// What a match depends on.
+struct Request {
+  std::string families;
+  int weight;
+  bool italic;
+  bool operator<(const Request& o) const {
+    return std::tie(families, weight, italic) < std::tie(o.families, o.weight, o.italic);
+  }
+};
+
+FaceMatch Match(const Request& request) {
+  FaceMatch match;
+  FontconfigUse fc;
+  if (!fc) return match;
+  FcPattern* pattern = fc->patternCreate();
+  AddFamilies(fc, pattern, request.families);
+  fc->patternAddInteger(pattern, FC_WEIGHT, fc->weightFromOpenType(request.weight));
+  fc->patternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  fc->patternAddBool(pattern, FC_OUTLINE, FcTrue);
+  fc->patternAddBool(pattern, FC_SCALABLE, FcTrue);
+  fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+  fc->defaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = fc->fontMatch(nullptr, pattern, &result);
+  if (found) {
+    match.file = GetString(fc, found, FC_FILE);
+    match.index = GetInt(fc, found, FC_INDEX, 0);
+    match.family = GetString(fc, found, FC_FAMILY);
+    match.style = GetString(fc, found, FC_STYLE);
+    match.weight = fc->weightToOpenType(GetInt(fc, found, FC_WEIGHT, FC_WEIGHT_REGULAR));
+    match.italic = GetInt(fc, found, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+    match.fixedPitch = GetInt(fc, found, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
+    fc->patternDestroy(found);
+  }
+  fc->patternDestroy(pattern);
+  return match;
+}
+
+// Matches made so far, so that asking again (a font made for each paint,
+// say) does not open fontconfig again. Bounded: a font dialog may ask for
+// every installed face.
+constexpr size_t kRememberedMatches = 256;
+std::mutex rememberedMutex;
+std::map<Request, FaceMatch> remembered;
+
+// The scalable faces with Latin characters, in fontconfig's order.
+std::vector<FaceStyle> ListInstalled() {
+  std::vector<FaceStyle> faces;
+  FontconfigUse fc;
+  if (!fc) return faces;
+  FcPattern* pattern = fc->patternCreate();
+  fc->patternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcCharSet* latin = fc->charSetCreate();
+  for (FcChar32 c = 'A'; c <= 'z'; ++c) fc->charSetAddChar(latin, c);
+  fc->patternAddCharSet(pattern, FC_CHARSET, latin);
+  FcObjectSet* objects =
+      fc->objectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING, nullptr);
+  FcFontSet* set = fc->fontList(nullptr, pattern, objects);
+  if (set) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcPattern* p = set->fonts[i];
+      FaceStyle face;
+      face.family = GetString(fc, p, FC_FAMILY);
+      face.style = GetString(fc, p, FC_STYLE);
+      face.weight = fc->weightToOpenType(GetInt(fc, p, FC_WEIGHT, FC_WEIGHT_REGULAR));
+      face.italic = GetInt(fc, p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+      face.fixedPitch = GetInt(fc, p, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
+      if (!face.family.empty() && face.family.size() < LF_FACESIZE) faces.push_back(face);
+    }
+    fc->fontSetDestroy(set);
+  }
+  fc->objectSetDestroy(objects);
+  fc->charSetDestroy(latin);
+  fc->patternDestroy(pattern);
+  return faces;
 }
 
 }  // namespace
 
 FaceMatch MatchFace(const LOGFONT& font) {
-  FaceMatch match;
-  if (!FontconfigReady()) return match;
-  FcPattern* pattern = FcPatternCreate();
-  AddFamilies(pattern, FamiliesFor(font));
-  FcPatternAddInteger(pattern, FC_WEIGHT, ToFcWeight(font.lfWeight));
-  FcPatternAddInteger(pattern, FC_SLANT, font.lfItalic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
-  if (found) {
-    match.file = GetString(found, FC_FILE);
-    match.index = GetInt(found, FC_INDEX, 0);
-    match.family = GetString(found, FC_FAMILY);
-    match.style = GetString(found, FC_STYLE);
-    match.weight = FromFcWeight(GetInt(found, FC_WEIGHT, FC_WEIGHT_REGULAR));
-    match.italic = GetInt(found, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
-    match.fixedPitch = GetInt(found, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
-    FcPatternDestroy(found);
-  }
-  FcPatternDestroy(pattern);
+  Request request{FamiliesFor(font), OpenTypeWeight(font.lfWeight), font.lfItalic != 0};
+  std::lock_guard lock(rememberedMutex);
+  auto known = remembered.find(request);
+  if (known != remembered.end()) return known->second;
+  FaceMatch match = Match(request);
+  // A failed match is not kept: fontconfig may be there the next time.
+  if (match.file.empty()) return match;
+  if (remembered.size() >= kRememberedMatches) remembered.clear();
+  remembered.emplace(std::move(request), match);
   return match;
 }
 
 std::vector<FaceStyle> ListFaces() {
-  std::vector<FaceStyle> faces;
-  if (!FontconfigReady()) return faces;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcCharSet* latin = FcCharSetCreate();
-  for (FcChar32 c = 'A'; c <= 'z'; ++c) FcCharSetAddChar(latin, c);
-  FcPatternAddCharSet(pattern, FC_CHARSET, latin);
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_SPACING,
-                                          nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
-  if (set) {
-    for (int i = 0; i < set->nfont; ++i) {
-      FcPattern* p = set->fonts[i];
-      FaceStyle face;
-      face.family = GetString(p, FC_FAMILY);
-      face.style = GetString(p, FC_STYLE);
-      face.weight = FromFcWeight(GetInt(p, FC_WEIGHT, FC_WEIGHT_REGULAR));
-      face.italic = GetInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
-      face.fixedPitch = GetInt(p, FC_SPACING, FC_PROPORTIONAL) == FC_MONO;
-      if (!face.family.empty() && face.family.size() < LF_FACESIZE) faces.push_back(face);
-    }
-    FcFontSetDestroy(set);
-  }
-  FcObjectSetDestroy(objects);
-  FcCharSetDestroy(latin);
-  FcPatternDestroy(pattern);
+  std::vector<FaceStyle> faces = ListInstalled();
   std::sort(faces.begin(), faces.end(), [](const FaceStyle& a, const FaceStyle& b) {
     if (a.family != b.family) return a.family < b.family;
     if (a.weight != b.weight) return a.weight < b.weight;

@@ -1,5 +1,7 @@
 // Finding the font file for a logical font, and listing the installed
-// faces, through fontconfig.
+// faces, through fontconfig (opened for the purpose and closed when idle:
+// fontconfig_library.h). Matches are remembered, so asking again for the
+// same face opens nothing.
 #pragma once
 
 #include <string>
