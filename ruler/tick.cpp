@@ -42,7 +42,10 @@ void ClockMoved(HWND hwnd) {
   if (todayShown) {
     const RECT strip = {leftMargin + elapsedWidth, 0, leftMargin + elapsedWidth + kStripWidth,
                         clientHeight};
-    InvalidateRect(hwnd, &strip, FALSE);
+    // Smoothed text drawn again over itself darkens its edges, so a strip
+    // reaching into the text (a full ruler) is erased first.
+    RECT overlap;
+    InvalidateRect(hwnd, &strip, IntersectRect(&overlap, &strip, &textRect));
   }
   if (TimeDisplay && (tickMinute != shownMinute || tickHour != shownHour))
     InvalidateRect(hwnd, &textRect, TRUE);

@@ -217,3 +217,59 @@ TEST_F(PaintTest, ANewDateFormatIsDrawnAfterTheIntlSectionChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+class StripPaintTest : public PaintTest {
+ protected:
+  // Columns left..right, row by row.
+  std::vector<uint32_t> WindowPixels(int left, int right) const {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < clientHeight; ++y)
+      for (int x = left; x < right; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  }
+
+  // Leaves the window with nothing but its erased background (what a
+  // strip's repaint does not redraw) and nothing to update, so whatever
+  // the next paints leave out shows.
+  void EraseToBackground() {
+    HDC dc = GetDC(rulerWindow);
+    SendMessage(rulerWindow, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    ReleaseDC(rulerWindow, dc);
+    ValidateRect(rulerWindow, nullptr);
+    zt::headless::PumpUntilIdle();
+  }
+};
+
+// The ticks repaint only a strip at the end of the fill, and the paint
+// leaves out what cannot reach the strip. A day of ticks a minute apart
+// over an erased window must draw, where the strips passed, exactly what
+// one whole repaint draws: marks, labels, the frame and the symbols.
+TEST_F(StripPaintTest, StripRepaintsOverADayDrawWhatAWholeRepaintDraws) {
+  Settings("DateDisplay=1\nTimeDisplay=0\n");  // the date text keeps its width
+  ASSERT_TRUE(Start());
+  for (int minutes : {9 * 60, 9 * 60 + 4, 12 * 60, 15 * 60 + 31, 21 * 60 + 59}) {
+    AddReminder(Today(), minutes / 60, minutes % 60);
+    reminderTable[reminderCount - 1].flags = AlarmGiven;  // no popups
+  }
+  SetClock(7, 50);
+  Repaint();
+  EraseToBackground();
+  ASSERT_EQ(leftMargin + elapsedWidth, 4);
+  for (int minutes = 7 * 60 + 51; minutes <= 22 * 60 + 10; ++minutes) {
+    SetClock(minutes / 60, minutes % 60);
+  }
+  // The last strips reach into the date text.
+  const int right = leftMargin + RulerWidth() + 10;
+  ASSERT_LE(right, clientWidth);
+  const std::vector<uint32_t> ticked = WindowPixels(leftMargin, right);
+  Repaint();
+  const std::vector<uint32_t> whole = WindowPixels(leftMargin, right);
+  ASSERT_EQ(ticked.size(), whole.size());
+  int differing = 0;
+  for (size_t i = 0; i < whole.size(); ++i) differing += ticked[i] != whole[i];
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
