@@ -171,6 +171,41 @@ TEST(Text, AlignmentMovesTheReferencePoint) {
   EXPECT_LT(ink.top, 30 - tm.tmAscent / 2);
 }
 
+// A run clipped to a narrow column draws in it exactly what the whole run
+// draws there, wherever the column falls: left of the reference point
+// (italic overhang), over the glyphs, past the end. Runs that cannot reach
+// the clip are left out early, so the test walks the column across.
+TEST(Text, ARunClippedToAnyColumnDrawsWhatTheWholeRunDrawsThere) {
+  const struct {
+    const char* text;
+    int weight;
+    bool italic, underline;
+  } runs[] = {{"fjW 12 pm", FW_BOLD, true, false}, {"Ay_", FW_NORMAL, false, true}};
+  for (const auto& run : runs) {
+    HFONT font = Font(-20, "Times New Roman", run.weight, run.italic, run.underline);
+    auto draw = [&](Canvas& c) {
+      HGDIOBJ old = SelectObject(c.dc(), font);
+      SetBkMode(c.dc(), TRANSPARENT);
+      TextOut(c.dc(), 20, 8, run.text, static_cast<int>(std::strlen(run.text)));
+      SelectObject(c.dc(), old);
+    };
+    Canvas whole(160, 40);
+    draw(whole);
+    for (int left = 0; left < 160; left += 3) {
+      Canvas column(160, 40);
+      HRGN clip = CreateRectRgn(left, 0, left + 3, 40);
+      SelectClipRgn(column.dc(), clip);
+      DeleteObject(clip);
+      draw(column);
+      for (int y = 0; y < 40; ++y)
+        for (int x = left; x < left + 3; ++x)
+          ASSERT_EQ(GetPixel(column.dc(), x, y), GetPixel(whole.dc(), x, y))
+              << run.text << " column " << left << " at " << x << "," << y;
+    }
+    DeleteObject(font);
+  }
+}
+
 TEST(Text, OpaqueBackgroundFillsTheCell) {
   Canvas c(60, 30);
   SetBkColor(c.dc(), RGB(0, 0, 255));
