@@ -2,6 +2,7 @@
 // tests set and advance by hand.
 #include "kernel/clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <mutex>
@@ -60,27 +61,24 @@ LocalDateTime LocalFromSeconds(int64_t seconds) {
   return t;
 }
 
+// Whether the virtual clock is in use, readable without the mutex: the
+// system clock, the normal case, is read with no lock at all.
+std::atomic<bool> virtualInUse{false};
+
 // The last conversion, kept because the clock is read several times in a
 // row (the clock program reads it four times a tick) and the conversion to
-// local time is the costly part. Guarded by the clock's mutex.
+// local time is the costly part. One per thread for the system clock; the
+// virtual clock's is guarded by the clock's mutex.
 struct LastLocal {
   bool valid = false;
-  bool fromVirtual = false;
   int64_t seconds = 0;
   LocalDateTime local;
 };
 
-LastLocal& Last() {
-  static LastLocal last;
-  return last;
-}
-
-LocalDateTime Remembered(bool fromVirtual, int64_t seconds, LocalDateTime (*convert)(int64_t)) {
-  LastLocal& last = Last();
-  if (!last.valid || last.fromVirtual != fromVirtual || last.seconds != seconds) {
+LocalDateTime Remembered(LastLocal& last, int64_t seconds, LocalDateTime (*convert)(int64_t)) {
+  if (!last.valid || last.seconds != seconds) {
     last.local = convert(seconds);
     last.seconds = seconds;
-    last.fromVirtual = fromVirtual;
     last.valid = true;
   }
   return last.local;
@@ -104,15 +102,20 @@ LocalDateTime SystemLocalFromSeconds(int64_t seconds) {
 }  // namespace
 
 LocalDateTime LocalNow() {
+  if (!virtualInUse.load(std::memory_order_acquire)) {
+    thread_local LastLocal last;
+    return Remembered(last, static_cast<int64_t>(std::time(nullptr)), SystemLocalFromSeconds);
+  }
   std::lock_guard lock(ClockMutex());
-  if (Virtual().inUse) return Remembered(true, Virtual().wallSeconds, LocalFromSeconds);
-  return Remembered(false, static_cast<int64_t>(std::time(nullptr)), SystemLocalFromSeconds);
+  static LastLocal last;
+  if (!Virtual().inUse) return SystemLocalFromSeconds(static_cast<int64_t>(std::time(nullptr)));
+  return Remembered(last, Virtual().wallSeconds, LocalFromSeconds);
 }
 
 uint64_t MonotonicMs() {
-  std::lock_guard lock(ClockMutex());
-  if (Virtual().inUse) {
-    return Virtual().monotonicMs;
+  if (virtualInUse.load(std::memory_order_acquire)) {
+    std::lock_guard lock(ClockMutex());
+    if (Virtual().inUse) return Virtual().monotonicMs;
   }
   return static_cast<uint64_t>(
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
@@ -127,6 +130,7 @@ void UseVirtualClock(const LocalDateTime& start) {
   clock.inUse = true;
   clock.wallSeconds = SecondsFromLocal(start);
   clock.wallMsFraction = 0;
+  virtualInUse.store(true, std::memory_order_release);
 }
 
 bool VirtualClockInUse() {
@@ -152,6 +156,7 @@ void SetVirtualWallClock(const LocalDateTime& now) {
 void UseSystemClock() {
   std::lock_guard lock(ClockMutex());
   Virtual().inUse = false;
+  virtualInUse.store(false, std::memory_order_release);
 }
 
 }  // namespace zt
