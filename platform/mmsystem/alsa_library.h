@@ -1,8 +1,10 @@
-// The functions of libasound the wave output uses, loaded at the first
-// sound or device count.
+// The functions of libasound the wave output uses, opened for a sound or a
+// device count and closed when idle (shared_library.h).
 #pragma once
 
 #include <alsa/asoundlib.h>
+
+#include "shared_library.h"
 
 namespace zt::mm {
 
@@ -28,10 +30,9 @@ struct AlsaLibrary {
   decltype(&snd_config_update_free_global) config_update_free_global;
 };
 
-// libasound.so.2, loaded on the first call (thread-safe); null when it or
-// one of the functions is missing.
-const AlsaLibrary* Alsa();
-// The library if an earlier call loaded it, without loading it.
-const AlsaLibrary* AlsaIfLoaded();
+// libasound.so.2. Before it closes, ALSA's global configuration cache is
+// freed, so it is read afresh when the library opens again.
+OnDemandLibrary<AlsaLibrary>& Alsa();
+using AlsaUse = LibraryUse<AlsaLibrary>;
 
 }  // namespace zt::mm

@@ -3,6 +3,7 @@
 
 #include "alsa_library.h"
 #include "output.h"
+#include "sndfile_library.h"
 
 namespace zt::mm {
 namespace {
@@ -57,7 +58,7 @@ class AlsaOutput : public Output {
   void Abort() override { alsa_->pcm_drop(pcm_); }
 
  private:
-  const AlsaLibrary* alsa_ = Alsa();
+  AlsaUse alsa_{Alsa()};  // open while the output lives; closed after the PCM
   snd_pcm_t* pcm_ = nullptr;
   int channels_ = 1;
 };
@@ -86,7 +87,7 @@ unsigned CountCardDevices(const AlsaLibrary& alsa, int card) {
 std::unique_ptr<Output> MakeAlsaOutput() { return std::make_unique<AlsaOutput>(); }
 
 unsigned CountAlsaPlaybackDevices() {
-  const AlsaLibrary* alsa = Alsa();
+  AlsaUse alsa(Alsa());
   if (!alsa) return 0;
   const char* chosen = std::getenv("ZT_ALSA_PCM");
   if (chosen && *chosen) {
@@ -101,9 +102,10 @@ unsigned CountAlsaPlaybackDevices() {
   return count;
 }
 
-void ReleaseAlsaGlobals() {
-  // A program that never played a sound has nothing to free.
-  if (const AlsaLibrary* alsa = AlsaIfLoaded()) alsa->config_update_free_global();
+void CloseSoundLibraries() {
+  // Closing libasound frees ALSA's global configuration cache first.
+  Alsa().CloseIfUnused();
+  Sndfile().CloseIfUnused();
 }
 
 }  // namespace zt::mm

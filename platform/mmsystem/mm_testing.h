@@ -15,4 +15,9 @@ bool SoundPlaying();
 // Returns once no sound plays.
 void WaitUntilQuiet();
 
+// Whether libasound / libsndfile are open now (they close when idle after
+// their last use).
+bool AlsaOpen();
+bool SndfileOpen();
+
 }  // namespace zt::mm::testing

@@ -39,7 +39,9 @@ std::unique_ptr<Output> MakeAlsaOutput();
 // ALSA playback devices: the PCM named by ZT_ALSA_PCM when set (1 if it
 // opens, else 0), otherwise the playback PCM devices of all cards.
 unsigned CountAlsaPlaybackDevices();
-// Frees ALSA's global configuration cache (at exit, after every PCM closed).
-void ReleaseAlsaGlobals();
+// Closes libasound (freeing ALSA's global configuration cache) and
+// libsndfile, each unless something uses it now. They close by themselves
+// when idle after their last use; this is for the end of the program.
+void CloseSoundLibraries();
 
 }  // namespace zt::mm

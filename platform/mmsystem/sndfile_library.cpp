@@ -1,29 +1,21 @@
 #include "sndfile_library.h"
 
-#include <optional>
-
-#include "shared_library.h"
-
 namespace zt::mm {
 namespace {
 
-std::optional<SndfileLibrary> Load() {
-  void* so = OpenLibrary("libsndfile.so.1");
-  if (!so) return std::nullopt;
-  SndfileLibrary s{};
-  // The library stays mapped until exit: open sources use it.
-  if (!(Bind(so, s.open, "sf_open") && Bind(so, s.open_virtual, "sf_open_virtual") &&
-        Bind(so, s.close, "sf_close") && Bind(so, s.readf_short, "sf_readf_short") &&
-        Bind(so, s.seek, "sf_seek")))
-    return std::nullopt;
-  return s;
+bool BindSndfile(void* so, SndfileLibrary& s) {
+  return Bind(so, s.open, "sf_open") && Bind(so, s.open_virtual, "sf_open_virtual") &&
+         Bind(so, s.close, "sf_close") && Bind(so, s.readf_short, "sf_readf_short") &&
+         Bind(so, s.seek, "sf_seek");
 }
+
+void CloseIfUnused();
+constinit OnDemandLibrary<SndfileLibrary> library{"libsndfile.so.1", BindSndfile, nullptr,
+                                                  CloseIfUnused};
+void CloseIfUnused() { library.CloseIfUnused(); }
 
 }  // namespace
 
-const SndfileLibrary* Sndfile() {
-  static const std::optional<SndfileLibrary> library = Load();
-  return library ? &*library : nullptr;
-}
+OnDemandLibrary<SndfileLibrary>& Sndfile() { return library; }
 
 }  // namespace zt::mm

@@ -1,8 +1,10 @@
-// The functions of libsndfile the wave sources use, loaded at the first
-// wave file opened.
+// The functions of libsndfile the wave sources use, opened while a wave
+// file is open and closed when idle (shared_library.h).
 #pragma once
 
 #include <sndfile.h>
+
+#include "shared_library.h"
 
 namespace zt::mm {
 
@@ -14,8 +16,8 @@ struct SndfileLibrary {
   decltype(&sf_seek) seek;
 };
 
-// libsndfile.so.1, loaded on the first call (thread-safe); null when it or
-// one of the functions is missing.
-const SndfileLibrary* Sndfile();
+// libsndfile.so.1 (and the codec libraries it brings).
+OnDemandLibrary<SndfileLibrary>& Sndfile();
+using SndfileUse = LibraryUse<SndfileLibrary>;
 
 }  // namespace zt::mm

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "alsa_library.h"
 #include "mm_testing.h"
 #include "player.h"
+#include "sndfile_library.h"
 #include "winapi/kernel.h"
 #include "winapi/mmsystem.h"
 #include "winapi/user.h"
@@ -14,8 +16,8 @@
 namespace zt::mm {
 namespace {
 
-// The player and the ALSA globals live until exit; the player's thread is
-// joined before ALSA's configuration cache is freed.
+// The player lives until exit; its thread is joined before the sound
+// libraries close.
 struct Module {
   Player player{MakeAlsaOutput};
   std::mutex m;
@@ -23,7 +25,7 @@ struct Module {
   std::function<void()> bell;
   ~Module() {
     player.Shutdown();
-    ReleaseAlsaGlobals();
+    CloseSoundLibraries();
   }
 };
 
@@ -143,6 +145,9 @@ void SetOutputFactory(OutputFactory factory) {
 bool SoundPlaying() { return TheModule().player.Busy(); }
 
 void WaitUntilQuiet() { TheModule().player.WaitIdle(); }
+
+bool AlsaOpen() { return Alsa().IsOpen(); }
+bool SndfileOpen() { return Sndfile().IsOpen(); }
 
 }  // namespace testing
 }  // namespace zt::mm

@@ -54,25 +54,27 @@ sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
 sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
 sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
-// A wave file being decoded. An image read from memory comes with its
-// bytes, which must outlive the SNDFILE: the destructor's body closes the
-// file before the members go.
+// A wave file being decoded; it keeps libsndfile open while it lives. An
+// image read from memory comes with its bytes, which must outlive the
+// SNDFILE: the destructor's body closes the file before the members go.
 class SndfileSource : public Source {
  public:
+  // The caller's use of the library is still held while this one starts.
   SndfileSource(SNDFILE* file, const SF_INFO& info, std::unique_ptr<MemoryFile> memory = nullptr)
       : file_(file), info_(info), memory_(std::move(memory)) {}
-  ~SndfileSource() override { Sndfile()->close(file_); }
+  ~SndfileSource() override { sndfile_->close(file_); }
   SndfileSource(const SndfileSource&) = delete;
   SndfileSource& operator=(const SndfileSource&) = delete;
 
   Format format() const override { return {info_.samplerate, info_.channels}; }
   size_t Read(int16_t* samples, size_t frames) override {
-    sf_count_t got = Sndfile()->readf_short(file_, samples, static_cast<sf_count_t>(frames));
+    sf_count_t got = sndfile_->readf_short(file_, samples, static_cast<sf_count_t>(frames));
     return got > 0 ? static_cast<size_t>(got) : 0;
   }
-  bool Rewind() override { return Sndfile()->seek(file_, 0, SEEK_SET) == 0; }
+  bool Rewind() override { return sndfile_->seek(file_, 0, SEEK_SET) == 0; }
 
  private:
+  SndfileUse sndfile_{Sndfile()};  // first in, last out: after the close
   SNDFILE* file_;
   SF_INFO info_;
   std::unique_ptr<MemoryFile> memory_;
@@ -115,7 +117,7 @@ uint32_t LittleEndian32(const unsigned char* p) {
 }  // namespace
 
 std::unique_ptr<Source> OpenWaveFile(const std::string& hostPath) {
-  const SndfileLibrary* sndfile = Sndfile();
+  SndfileUse sndfile(Sndfile());
   if (!sndfile) return nullptr;
   SF_INFO info{};
   SNDFILE* file = sndfile->open(hostPath.c_str(), SFM_READ, &info);
@@ -133,7 +135,7 @@ std::unique_ptr<Source> OpenWaveImage(const void* image) {
   if (std::memcmp(p, "RIFF", 4) != 0) return nullptr;
   uint32_t chunk = LittleEndian32(p + 4);
   if (chunk < 4 || chunk > kMaxImageBytes) return nullptr;
-  const SndfileLibrary* sndfile = Sndfile();
+  SndfileUse sndfile(Sndfile());
   if (!sndfile) return nullptr;
   auto memory = std::make_unique<MemoryFile>();
   memory->bytes.assign(p, p + 8 + chunk);
