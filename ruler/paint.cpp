@@ -15,7 +15,7 @@ namespace {
 
 // Whether the two rectangles share a pixel (IntersectRect's answer, kept
 // inline: the paint asks it for every line and mark).
-BOOL RectsMeet(const RECT& a, const RECT& b) {
+inline BOOL RectsMeet(const RECT& a, const RECT& b) {
   return std::max(a.left, b.left) < std::min(a.right, b.right) &&
          std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }

@@ -32,8 +32,12 @@ void PaintBlock(const PixelBuffer& target, int x0, int y0, int x1, int y1, uint3
   }
   const int width = x1 - x0;
   uint32_t* row = PixelAt(target, x0, y0);
-  for (int y = y0; y < y1; ++y, row += target.stride)
-    for (int x = 0; x < width; ++x) row[x] = pixel;
+  for (int y = y0; y < y1; ++y, row += target.stride) {
+    uint32_t* p = row;
+    uint32_t* const end = row + width;
+    for (; end - p >= 4; p += 4) p[0] = p[1] = p[2] = p[3] = pixel;
+    for (; p < end; ++p) *p = pixel;
+  }
 }
 
 }  // namespace
