@@ -70,6 +70,9 @@ class X11Backend final : public Backend, public EventPump {
   bool TranslateKey(XKeyEvent& key, InputEvent& out);
   void OnProtocolMessage(const XClientMessageEvent& message, InputSink* sink, bool& delivered);
   void DeliverSessionEnd(InputSink& sink, bool& delivered);
+  // The next event in Xlib's queue, reading the connection first only when
+  // something can have arrived since the last read. False for none.
+  bool NextEvent(XEvent& event);
   // Blocks until the server (or, when wakeable, Wake()) has something, or
   // the deadline (-1: none). Returns false when woken by Wake().
   bool Sleep(int64_t deadlineMs, bool wakeable);
@@ -92,6 +95,7 @@ class X11Backend final : public Backend, public EventPump {
   std::set<unsigned> keysDown_;
   Time lastInputTime_ = CurrentTime;
   int wakeFd_ = -1;
+  unsigned long lookedAt_ = 0;  // NextRequest() at the last read of the connection
   bool sessionEndDelivered_ = false;
 };
 

@@ -15,9 +15,13 @@ namespace {
 
 // Displays whose connection broke. Xlib reports a broken connection
 // through a process-wide handler, so the record is process-wide too.
-std::set<Display*>& LostDisplays() {
-  static std::set<Display*> lost;
-  return lost;
+std::set<Display*> lostDisplays;
+// Whether any display has been lost: the common answer without a lookup.
+bool anyLost = false;
+
+void MarkLost(Display* display) {
+  lostDisplays.insert(display);
+  anyLost = true;
 }
 
 // Protocol errors of the requests made since the outermost ErrorTrap began.
@@ -42,11 +46,11 @@ int OnProtocolError(Display* display, XErrorEvent* event) {
 // Xlib exits the process when this returns unless an exit handler is set;
 // the exit handler below returns instead, so the program can save and end.
 int OnConnectionLost(Display* display) {
-  LostDisplays().insert(display);
+  MarkLost(display);
   return 0;
 }
 
-void OnConnectionLostExit(Display* display, void*) { LostDisplays().insert(display); }
+void OnConnectionLostExit(Display* display, void*) { MarkLost(display); }
 
 void InstallHandlers() {
   static bool done = false;
@@ -111,17 +115,18 @@ Connection::~Connection() {
   if (!lost()) XCloseDisplay(display_);
 }
 
-bool Connection::lost() const { return !display_ || LostDisplays().count(display_) != 0; }
+bool Connection::lost() const {
+  return !display_ || (anyLost && lostDisplays.count(display_) != 0);
+}
 
-bool Connection::CheckLost() {
-  if (lost()) return true;
+bool Connection::Readable() {
+  if (lost()) return false;
   pollfd p{fd_, POLLIN, 0};
-  if (poll(&p, 1, 0) > 0) {
-    char byte;
-    ssize_t n = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n == 0 || (p.revents & (POLLHUP | POLLERR))) LostDisplays().insert(display_);
-  }
-  return lost();
+  if (poll(&p, 1, 0) <= 0) return false;
+  char byte;
+  ssize_t n = recv(fd_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (n == 0 || (p.revents & (POLLHUP | POLLERR))) MarkLost(display_);
+  return !lost();
 }
 
 std::string Connection::ReadProperty(Window w, Atom property, Atom* type, bool remove) {

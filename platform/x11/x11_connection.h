@@ -39,9 +39,10 @@ class Connection {
   // True once the server connection is known to be gone; nothing may then
   // touch the display.
   bool lost() const;
-  // Looks at the socket for end-of-file without reading, before Xlib
-  // reads; then as lost().
-  bool CheckLost();
+  // Looks at the socket without reading (one poll): true when the server
+  // has sent something Xlib has not read yet. An end-of-file seen there
+  // marks the connection lost, before Xlib could read it, and gives false.
+  bool Readable();
 
   // A window manager that follows the EWMH runs on the display.
   bool WindowManagerRunning();

@@ -223,6 +223,25 @@ void X11Backend::DrainWake() {
   }
 }
 
+// Xlib moves what the server sent into its own queue only when it reads
+// the connection: in XPending and XFlush, and in a call that waits for a
+// reply, which queues the events that came before it. Since the last
+// such read (`lookedAt_`, the request number then) nothing can have
+// arrived unless the socket has data or requests went out (a reply or a
+// blocked write may have read the socket), so the connection is read
+// only then: an idle wake-up costs one poll, not Xlib's locks and reads.
+bool X11Backend::NextEvent(XEvent& e) {
+  if (XQLength(d_) == 0) {
+    bool readable = conn_->Readable();
+    if (conn_->lost()) return false;
+    if (!readable && NextRequest(d_) == lookedAt_) return false;
+    lookedAt_ = NextRequest(d_);
+    if (XPending(d_) == 0) return false;  // also flushes the output
+  }
+  XNextEvent(d_, &e);
+  return true;
+}
+
 bool X11Backend::Sleep(int64_t deadlineMs, bool wakeable) {
   int timeout = -1;
   if (deadlineMs >= 0) {
@@ -231,11 +250,14 @@ bool X11Backend::Sleep(int64_t deadlineMs, bool wakeable) {
   }
   bool live = Live();
   if (live) {
-    XFlush(d_);
-    // XFlush also reads what the server has sent into Xlib's queue; the
-    // socket then shows nothing, and poll() would sleep with those events
-    // waiting (a reply or a DestroyNotify would be seen only at the
-    // deadline).
+    // Requests made since the last read are still in Xlib's buffer:
+    // they go out here, once, before blocking. XFlush also reads what the
+    // server has sent into Xlib's queue; the socket then shows nothing,
+    // and poll() would sleep with those events waiting.
+    if (NextRequest(d_) != lookedAt_) {
+      lookedAt_ = NextRequest(d_);
+      XFlush(d_);
+    }
     if (XQLength(d_) > 0) return true;
   }
   // Without a connection only Wake() or the time-out can end the wait.
@@ -254,7 +276,7 @@ bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
   // A flood of input (pointer motion) still lets the caller run its
   // queues and timers between batches.
   constexpr int kBatch = 64;
-  int64_t deadline = timeoutMs < 0 ? -1 : static_cast<int64_t>(NowMs()) + timeoutMs;
+  int64_t deadline = timeoutMs <= 0 ? timeoutMs : static_cast<int64_t>(NowMs()) + timeoutMs;
   bool delivered = false;
   for (int handled = 0;; ++handled) {
     if (delivered && handled >= kBatch) return true;
@@ -263,17 +285,14 @@ bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
       deferred_.pop_front();
       Route(e, &sink, delivered);
     }
-    if (conn_->CheckLost()) {
-      DeliverSessionEnd(sink, delivered);
-      if (delivered) return true;
-    } else if (XPending(d_) > 0) {
-      XEvent e;
-      XNextEvent(d_, &e);
+    XEvent e;
+    if (!conn_->lost() && NextEvent(e)) {
       Route(e, &sink, delivered);
       continue;
     }
+    if (conn_->lost()) DeliverSessionEnd(sink, delivered);
     if (delivered) return true;
-    if (deadline >= 0 && static_cast<int64_t>(NowMs()) >= deadline) return false;
+    if (timeoutMs == 0 || (deadline > 0 && static_cast<int64_t>(NowMs()) >= deadline)) return false;
     if (!Sleep(deadline, true)) return delivered;  // Wake()
   }
 }
@@ -281,13 +300,12 @@ bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
 bool X11Backend::PumpUntil(const std::function<bool()>& done, uint64_t deadlineMs) {
   bool ignored = false;
   while (!done()) {
-    if (conn_->CheckLost()) return false;
-    if (XPending(d_) > 0) {
-      XEvent e;
-      XNextEvent(d_, &e);
+    XEvent e;
+    if (!conn_->lost() && NextEvent(e)) {
       Route(e, nullptr, ignored);
       continue;
     }
+    if (conn_->lost()) return false;
     if (NowMs() >= deadlineMs) return false;
     Sleep(static_cast<int64_t>(deadlineMs), false);
   }

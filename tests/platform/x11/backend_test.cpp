@@ -1,6 +1,7 @@
 // The X11 backend on a private Xvfb: placement and window hints, input
 // injected through XTest (xdotool), presentation, stacking, the idle wait
 // and the end of the display.
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -264,6 +265,44 @@ TEST_F(X11Backend, WaitEndsOnWakeFromAnotherThreadAndOnTimeOut) {
   uint64_t before = backend_->NowMs();
   EXPECT_FALSE(backend_->WaitInput(150, *this));
   EXPECT_GE(backend_->NowMs() - before, 150u);
+}
+
+// A small present is held back for the next wait; that wait must send it
+// before it sleeps, or the screen would show it only after the time-out.
+TEST_F(X11Backend, AWaitSendsTheHeldPresentBeforeItSleeps) {
+  SurfaceId id = Window({10, 10, 50, 30}, "Held");
+  Settle();
+  Paint(id, 40, 20, 0x00AA00, {0, 0, 40, 20});  // 800 pixels: the small path
+  EXPECT_FALSE(backend_->WaitInput(1, *this));
+  EXPECT_EQ(Screenshot(id, 20, 10), 0x00AA00u);
+}
+
+// A round trip reads the events before its reply into Xlib's queue, where
+// the socket no longer shows them: the wait must deliver them instead of
+// sleeping until something else arrives.
+TEST_F(X11Backend, EventsReadDuringARoundTripEndTheWaitAtOnce) {
+  Window({0, 0, 30, 30}, "First");
+  Settle();
+  inputs_.clear();
+  SurfaceId second = Window({40, 0, 70, 30}, "Second");  // its map exposes it
+  backend_->StackSurface(second, false, true, 0);        // waits for the server
+  std::atomic<bool> returned{false}, woken{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !returned; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!returned) {
+      woken = true;
+      backend_->Wake();
+    }
+  });
+  bool delivered = backend_->WaitInput(-1, *this);
+  returned = true;
+  watchdog.join();
+  EXPECT_FALSE(woken) << "the wait slept with the Expose queued";
+  EXPECT_TRUE(delivered);
+  auto exposes = Of(InputKind::Expose);
+  ASSERT_FALSE(exposes.empty());
+  EXPECT_EQ(exposes.front().surface, second);
 }
 
 TEST_F(X11Backend, LostDisplayEndsTheSessionOnceAndTheProgramGoesOn) {
