@@ -101,7 +101,9 @@ class Backend {
   // topmost band and the normal one.
   virtual void StackSurface(SurfaceId id, bool topmost, bool toTop, SurfaceId below) = 0;
   virtual void SetSurfaceTitle(SurfaceId id, const std::string& title) = 0;
-  // Copies the given rectangle (surface coordinates) of `pixels` to the display.
+  // Copies the given rectangle (surface coordinates) of `pixels` to the
+  // display. A small copy may wait in the backend until the next
+  // WaitInput; it reaches the display before that blocks.
   virtual void Present(SurfaceId id, const PixelBuffer& pixels, const ScreenRect& damaged) = 0;
   virtual void SetCursor(SurfaceId id, CursorShape shape) = 0;
   virtual void SetInputFocus(SurfaceId id) = 0;

@@ -42,6 +42,9 @@ Presenter::Presenter(Display* display, int screen) : display_(display) {
   shiftGreen_ = ChannelShift(maskGreen_);
   shiftBlue_ = ChannelShift(maskBlue_);
   gc_ = XCreateGC(display, RootWindow(display, screen), 0, nullptr);
+  format_ = XCreateImage(display, visual, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr, 1, 1,
+                         32, 0);
+  direct_ = format_ && Direct(format_);
   // ZT_X11_NO_SHM=1 takes the XPutImage path, for tests and remote use.
   const char* noShm = std::getenv("ZT_X11_NO_SHM");
   shmAvailable_ = XShmQueryExtension(display) == True && !(noShm && *noShm && *noShm != '0');
@@ -49,6 +52,7 @@ Presenter::Presenter(Display* display, int screen) : display_(display) {
 
 Presenter::~Presenter() {
   ReleaseImage();
+  if (format_) XDestroyImage(format_);
   if (gc_) XFreeGC(display_, gc_);
 }
 
@@ -98,12 +102,16 @@ bool Presenter::EnsureImage(int width, int height) {
   return true;
 }
 
+// 0x00RRGGBB pixels in memory are already the image's pixels.
+bool Presenter::Direct(const XImage* image) const {
+  return image->bits_per_pixel == 32 && maskRed_ == 0xFF0000 && maskGreen_ == 0xFF00 &&
+         maskBlue_ == 0xFF &&
+         image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+}
+
 void Presenter::Fill(XImage* image, const PixelBuffer& pixels, int left, int top, int width,
                      int height) {
-  bool direct = image->bits_per_pixel == 32 && maskRed_ == 0xFF0000 && maskGreen_ == 0xFF00 &&
-                maskBlue_ == 0xFF &&
-                image->byte_order == (std::endian::native == std::endian::little ? LSBFirst
-                                                                                 : MSBFirst);
+  bool direct = Direct(image);
   for (int y = 0; y < height; ++y) {
     const uint32_t* src = pixels.pixels + static_cast<size_t>(top + y) * pixels.stride + left;
     if (direct) {
@@ -129,7 +137,8 @@ void Presenter::Present(Window w, const PixelBuffer& pixels, const ScreenRect& d
   int width = right - left, height = bottom - top;
   if (width <= 0 || height <= 0) return;
   // A small area travels in the request itself and needs no round trip, so
-  // a clock's strip repainted at idle costs no wake-up for a reply.
+  // a clock's strip repainted at idle costs no wake-up for a reply, nor a
+  // flush of its own.
   const bool small = width * height <= kSmallPixels;
   if (!small && shmAvailable_ && EnsureImage(width, height)) {
     Fill(image_, pixels, left, top, width, height);
@@ -138,6 +147,28 @@ void Presenter::Present(Window w, const PixelBuffer& pixels, const ScreenRect& d
     XSync(display_, False);  // the segment is written again by the next call
     return;
   }
+  if (direct_) PutDirect(w, pixels, left, top, width, height);
+  else PutConverted(w, pixels, left, top, width, height);
+  // A small area stays in Xlib's buffer with whatever else the program
+  // draws before it next waits; the wait sends it all at once.
+  if (!small) XSync(display_, False);  // on the screen before anyone looks, as with MIT-SHM
+}
+
+// The buffer already has the screen's layout: Xlib takes the rectangle
+// straight from it into the request, with no image made or filled.
+void Presenter::PutDirect(Window w, const PixelBuffer& pixels, int left, int top, int width,
+                          int height) {
+  XImage image = *format_;
+  image.width = pixels.width;
+  image.height = pixels.height;
+  image.bytes_per_line = pixels.stride * 4;
+  image.data = reinterpret_cast<char*>(pixels.pixels);
+  XPutImage(display_, w, gc_, &image, left, top, left, top, static_cast<unsigned>(width),
+            static_cast<unsigned>(height));
+}
+
+void Presenter::PutConverted(Window w, const PixelBuffer& pixels, int left, int top, int width,
+                             int height) {
   XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
                                nullptr, static_cast<unsigned>(width),
                                static_cast<unsigned>(height), 32, 0);
@@ -151,10 +182,6 @@ void Presenter::Present(Window w, const PixelBuffer& pixels, const ScreenRect& d
   XPutImage(display_, w, gc_, image, 0, 0, left, top, static_cast<unsigned>(width),
             static_cast<unsigned>(height));
   XDestroyImage(image);  // frees the pixels too
-  if (small)
-    XFlush(display_);
-  else
-    XSync(display_, False);  // on the screen before anyone looks, as with MIT-SHM
 }
 
 }  // namespace zt::x11

@@ -26,7 +26,10 @@ class Presenter {
  private:
   bool EnsureImage(int width, int height);
   void ReleaseImage();
+  bool Direct(const XImage* image) const;
   void Fill(XImage* image, const PixelBuffer& pixels, int left, int top, int width, int height);
+  void PutDirect(Window w, const PixelBuffer& pixels, int left, int top, int width, int height);
+  void PutConverted(Window w, const PixelBuffer& pixels, int left, int top, int width, int height);
 
   Display* display_;
   Visual* visual_ = nullptr;
@@ -35,6 +38,8 @@ class Presenter {
   bool shmAvailable_ = false;
   XShmSegmentInfo shm_{};
   XImage* image_ = nullptr;  // the reused shared-memory image
+  XImage* format_ = nullptr;  // a 1 x 1 image of the screen's pixel format, without pixels
+  bool direct_ = false;       // that format is the buffers' 0x00RRGGBB
   int shiftRed_ = 0, shiftGreen_ = 0, shiftBlue_ = 0;
   unsigned long maskRed_ = 0, maskGreen_ = 0, maskBlue_ = 0;
 };
