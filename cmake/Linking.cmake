@@ -6,7 +6,7 @@
 # no object needs is not recorded as a dependency.
 add_compile_options(-ffunction-sections -fdata-sections)
 
-set(ZT_LEAN_LINK_OPTIONS -Wl,--gc-sections -Wl,--as-needed)
+set(ZT_LEAN_LINK_OPTIONS -Wl,--gc-sections -Wl,--as-needed -Wl,-z,pack-relative-relocs)
 if(NOT ZT_SANITIZE)
   # The sanitizers' runtime intercepts the shared C++ runtime's calls
   # (exceptions among them); it keeps the shared one.
