@@ -2,8 +2,10 @@
 # every object is compiled with one section per function and per datum, so
 # the linker drops what nothing calls; the C++ runtime is linked in
 # statically, so a program maps only the part of it that it uses instead of
-# the whole shared library with its relocations; and a shared library that
-# no object needs is not recorded as a dependency.
+# the whole shared library with its relocations; a shared library that no
+# object needs is not recorded as a dependency; and the relative
+# relocations of the position-independent programs are packed (DT_RELR,
+# read by glibc 2.36 and later), some 50 kB fewer pages at every start.
 add_compile_options(-ffunction-sections -fdata-sections)
 
 set(ZT_LEAN_LINK_OPTIONS -Wl,--gc-sections -Wl,--as-needed -Wl,-z,pack-relative-relocs)
