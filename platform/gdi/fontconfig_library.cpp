@@ -1,6 +1,7 @@
 #include "gdi/fontconfig_library.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include "kernel/idle.h"
 
@@ -64,6 +65,8 @@ void ReleaseFontconfig() {
   library.fini();
   dlclose(handle);
   handle = nullptr;
+  // What the configuration held is free heap now: back to the system.
+  malloc_trim(0);
 }
 
 bool FontconfigOpen() {

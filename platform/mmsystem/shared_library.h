@@ -5,6 +5,7 @@
 #pragma once
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <mutex>
 
@@ -51,6 +52,7 @@ class OnDemandLibrary {
     if (finish_) finish_(api_);
     dlclose(library_);
     library_ = nullptr;
+    malloc_trim(0);  // what the library had allocated goes back to the system
   }
   bool IsOpen() {
     std::lock_guard lock(m_);

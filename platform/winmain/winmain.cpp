@@ -1,12 +1,15 @@
 // The process entry of every program of ours. It sets the platform up on
 // the chosen backend and hands over to the program's WinMain with the
 // interface's arguments.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "backend/station.h"
+#include "kernel/idle.h"
 #include "winapi.h"
 #include "winmain/backend_choice.h"
 
@@ -55,6 +58,11 @@ void ConnectSound() {
   zt::user::SetMessageBeepHandler(&zt::mm::PlayMessageBeep);
 }
 
+// Start-up leaves free heap behind (the profile and reminder files read,
+// the resources parsed); it goes back to the system once the program first
+// waits for input.
+void ReturnFreeHeap() { malloc_trim(0); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -67,6 +75,7 @@ int main(int argc, char** argv) {
   zt::SetBackend(std::move(backend));
   zt::user::InitUser();
   ConnectSound();
+  zt::RunWhenIdle(ReturnFreeHeap);
 
   std::string commandLine = JoinArguments(argc, argv);
   HINSTANCE instance = HandleFromValue<HINSTANCE>(1);
