@@ -4,7 +4,8 @@
 # and `dclock`. A measurement that prints, not a test that judges.
 #   bench/ruler/measure_clock.sh [SECONDS] [BUILD_DIR]
 # SECONDS (default 60) is the idle interval and the callgrind interval.
-# Needs the targets ZENTRAVE.EXE zt_bare_strip zt_first_map zt_bench_reminders,
+# Needs the targets ZENTRAVE.EXE zt_bare_strip zt_first_map zt_bench_reminders_tool (which writes
+# bin/zt_bench_reminders),
 # and xvfb, x11-apps, dclock and valgrind installed.
 #
 # Methods:
