@@ -6,11 +6,14 @@
 namespace zt::gdi {
 namespace {
 
-constexpr uintptr_t kFirstHandle = 0x100;
 constexpr size_t kMaxObjects = 0xFF00;  // handle values stay within 16 bits
+// A freed slot is handed out again only once this many others have been
+// freed after it (or the table is full), so that a handle just deleted stays
+// invalid for a while, however few objects a program makes and frees.
+constexpr size_t kReuseDelay = 32;
 
 struct Table {
-  std::vector<std::unique_ptr<Object>> slots;
+  std::vector<Object*> slots;  // owning; mirrored in table::slots / slotCount
   std::deque<size_t> freeSlots;
 };
 
@@ -21,65 +24,66 @@ Table& TheTable() {
   return *table;
 }
 
-std::unique_ptr<Object>* Slot(uintptr_t handle) {
-  Table& t = TheTable();
-  if (handle < kFirstHandle || handle - kFirstHandle >= t.slots.size()) return nullptr;
-  auto& slot = t.slots[handle - kFirstHandle];
-  return slot ? &slot : nullptr;
+void Publish(Table& t) {
+  table::slots = t.slots.data();
+  table::slotCount = t.slots.size();
 }
 
-void Free(uintptr_t handle) {
+// Empties the slot of a handle and queues it for reuse; the object is the
+// caller's.
+Object* TakeSlot(uintptr_t handle) {
   Table& t = TheTable();
-  t.slots[handle - kFirstHandle].reset();
-  t.freeSlots.push_back(handle - kFirstHandle);
+  const size_t index = handle - table::kFirstHandle;
+  Object* o = t.slots[index];
+  t.slots[index] = nullptr;
+  return o;
 }
 
 }  // namespace
 
+namespace table {
+
+void Free(uintptr_t handle) {
+  // The slot is emptied before the object goes and queued after it, so that
+  // the objects it still holds are freed (and queued) first.
+  delete TakeSlot(handle);
+  TheTable().freeSlots.push_back(handle - kFirstHandle);
+}
+
+}  // namespace table
+
 uintptr_t Register(std::unique_ptr<Object> object) {
   Table& t = TheTable();
   size_t index;
-  if (!t.freeSlots.empty()) {
+  const bool full = t.slots.size() >= kMaxObjects;
+  if (t.freeSlots.size() > (full ? 0 : kReuseDelay)) {
     index = t.freeSlots.front();
     t.freeSlots.pop_front();
-  } else if (t.slots.size() < kMaxObjects) {
+  } else if (!full) {
     index = t.slots.size();
-    t.slots.emplace_back();
+    t.slots.push_back(nullptr);
+    Publish(t);
   } else {
     return 0;
   }
-  t.slots[index] = std::move(object);
-  return kFirstHandle + index;
+  t.slots[index] = object.release();
+  return table::kFirstHandle + index;
 }
 
-Object* Find(uintptr_t handle) {
-  auto* slot = Slot(handle);
-  return slot && !(*slot)->deleted ? slot->get() : nullptr;
-}
-
-Object* Peek(uintptr_t handle) {
-  auto* slot = Slot(handle);
-  return slot ? slot->get() : nullptr;
+std::unique_ptr<Object> Detach(uintptr_t handle) {
+  Object* o = Find(handle);
+  if (!o || o->stock || o->users != 0) return nullptr;
+  TakeSlot(handle);
+  TheTable().freeSlots.push_back(handle - table::kFirstHandle);
+  return std::unique_ptr<Object>(o);
 }
 
 bool Release(uintptr_t handle) {
   Object* o = Find(handle);
   if (!o || o->stock) return false;
   o->deleted = true;
-  if (o->users == 0) Free(handle);
+  if (o->users == 0) table::Free(handle);
   return true;
-}
-
-Object* Retain(uintptr_t handle) {
-  Object* o = Peek(handle);
-  if (o) ++o->users;
-  return o;
-}
-
-void Drop(uintptr_t handle) {
-  Object* o = Peek(handle);
-  if (!o) return;
-  if (--o->users == 0 && o->deleted) Free(handle);
 }
 
 }  // namespace zt::gdi

@@ -5,7 +5,8 @@
 // selected into a device context when it is deleted keeps its slot until
 // the last context lets go of it, so a handle that SelectObject returned is
 // never reused for another object while a context remembers it. Freed slots
-// are handed out again oldest first. The drawing layer is used from the
+// are handed out again oldest first, each only once 32 others have been
+// freed after it (or the table is full). The drawing layer is used from the
 // programs' one GUI thread.
 #pragma once
 
@@ -45,8 +46,30 @@ struct Brush : Object {
 
 // Adds an object to the table; returns its handle value (0 if full).
 uintptr_t Register(std::unique_ptr<Object> object);
-// The live object of a handle, of the given kind, or null.
-Object* Find(uintptr_t handle);
+// Takes a live object that nothing uses out of the table: its slot is freed
+// as by Release, the object is handed back (for reuse by its owner).
+std::unique_ptr<Object> Detach(uintptr_t handle);
+
+// The table itself, read by the lookups below, which every drawing call
+// makes: slot i holds the object of handle kFirstHandle + i (owned), or
+// null. Both stay zero until the first object is registered.
+namespace table {
+constexpr uintptr_t kFirstHandle = 0x100;
+inline Object** slots = nullptr;
+inline size_t slotCount = 0;
+void Free(uintptr_t handle);
+}  // namespace table
+
+// The object behind a retained handle, deleted or not.
+inline Object* Peek(uintptr_t handle) {
+  const uintptr_t index = handle - table::kFirstHandle;  // wraps for values below the first
+  return index < table::slotCount ? table::slots[index] : nullptr;
+}
+// The live object of a handle, or null.
+inline Object* Find(uintptr_t handle) {
+  Object* o = Peek(handle);
+  return o && !o->deleted ? o : nullptr;
+}
 template <typename T>
 T* FindAs(uintptr_t handle, Kind kind) {
   Object* o = Find(handle);
@@ -56,11 +79,16 @@ T* FindAs(uintptr_t handle, Kind kind) {
 // unknown handle.
 bool Release(uintptr_t handle);
 // Retains / drops a use by a device context (the object stays reachable to
-// its users even after DeleteObject, through this pointer).
-Object* Retain(uintptr_t handle);
-void Drop(uintptr_t handle);
-// The object behind a retained handle, deleted or not.
-Object* Peek(uintptr_t handle);
+// its users even after DeleteObject, through Peek).
+inline Object* Retain(uintptr_t handle) {
+  Object* o = Peek(handle);
+  if (o) ++o->users;
+  return o;
+}
+inline void Drop(uintptr_t handle) {
+  Object* o = Peek(handle);
+  if (o && --o->users == 0 && o->deleted) table::Free(handle);
+}
 
 // Stock objects are made on first use.
 uintptr_t StockHandle(int index);
@@ -90,6 +118,12 @@ class ObjRef {
     return *this;
   }
   ~ObjRef() { Drop(handle_); }
+  // Now holds `handle` (retained before the old one is dropped).
+  void Reset(uintptr_t handle) {
+    Retain(handle);
+    Drop(handle_);
+    handle_ = handle;
+  }
   uintptr_t handle() const { return handle_; }
   Object* get() const { return handle_ ? Peek(handle_) : nullptr; }
 

@@ -16,14 +16,14 @@ HGDIOBJ SelectBitmap(DeviceContext* dc, uintptr_t handle, HDC dcHandle) {
   uintptr_t previousHandle = dc->state.bitmap.handle();
   if (previous) previous->selectedInto = 0;
   if (!bitmap->stock) bitmap->selectedInto = V(dcHandle);
-  dc->state.bitmap = ObjRef(handle);
+  dc->state.bitmap.Reset(handle);
   dc->InvalidateClip();
   return Make<HGDIOBJ>(previousHandle);
 }
 
 HGDIOBJ Swap(ObjRef& slot, uintptr_t handle) {
   uintptr_t previous = slot.handle();
-  slot = ObjRef(handle);
+  slot.Reset(handle);
   return Make<HGDIOBJ>(previous);
 }
 
