@@ -11,14 +11,71 @@ ScreenMetrics& MutableScreen() {
   return metrics;
 }
 
+// The objects a new DC holds, looked up once (stock objects never change).
 void InitState(DCState& state) {
-  state.pen = ObjRef(StockHandle(BLACK_PEN));
-  state.brush = ObjRef(StockHandle(WHITE_BRUSH));
-  state.font = ObjRef(StockHandle(SYSTEM_FONT));
+  static const struct {
+    uintptr_t pen = StockHandle(BLACK_PEN);
+    uintptr_t brush = StockHandle(WHITE_BRUSH);
+    uintptr_t font = StockHandle(SYSTEM_FONT);
+  } stock;
+  state.pen.Reset(stock.pen);
+  state.brush.Reset(stock.brush);
+  state.font.Reset(stock.font);
 }
 
 bool WithinTarget(const RECT& box, const PixelBuffer& target) {
   return box.left >= 0 && box.top >= 0 && box.right <= target.width && box.bottom <= target.height;
+}
+
+// Window DCs live for one paint or one GetDC. The last few released are
+// kept and handed out again in a new DC's state, so that a paint allocates
+// nothing; their handles come from the table as for any new object.
+constexpr size_t kParkedLimit = 4;
+std::vector<std::unique_ptr<DeviceContext>>& Parked() {
+  static auto* parked = new std::vector<std::unique_ptr<DeviceContext>>;
+  return *parked;
+}
+
+// Lets go of every object the DC holds, in the order its destruction would.
+void DropObjects(DeviceContext& dc) {
+  dc.saved.clear();
+  dc.state.clip.reset();
+  dc.state.bitmap.Reset(0);
+  dc.state.font.Reset(0);
+  dc.state.brush.Reset(0);
+  dc.state.pen.Reset(0);
+}
+
+// A window DC as new: a parked one reset, or a new one.
+std::unique_ptr<DeviceContext> NewSurfaceDC() {
+  auto& parked = Parked();
+  if (parked.empty()) return std::make_unique<DeviceContext>();
+  std::unique_ptr<DeviceContext> dc = std::move(parked.back());
+  parked.pop_back();
+  dc->surface = nullptr;
+  dc->originX = dc->originY = 0;
+  dc->hasSurfaceClip = false;
+  dc->state = DCState{};
+  dc->InvalidateClip();
+  return dc;
+}
+
+HDC RegisterSurfaceDC() {
+  std::unique_ptr<DeviceContext> dc = NewSurfaceDC();
+  InitState(dc->state);
+  return Make<HDC>(Register(std::move(dc)));
+}
+
+DeviceContext* FindSurfaceDC(HDC handle) {
+  DeviceContext* dc = FindDC(handle);
+  return dc && !dc->memory ? dc : nullptr;
+}
+
+void Retarget(DeviceContext& dc, PixelBuffer* target, int originX, int originY) {
+  dc.surface = target;
+  dc.originX = originX;
+  dc.originY = originY;
+  dc.InvalidateClip();
 }
 
 }  // namespace
@@ -32,64 +89,68 @@ void SetScreenMetrics(int width, int height, int dpi) {
   if (dpi > 0) m.dpi = dpi;
 }
 
-PixelBuffer DeviceContext::Target() const {
-  if (!memory) return surface ? *surface : PixelBuffer{};
-  auto* bitmap = static_cast<BitmapObject*>(state.bitmap.get());
-  return bitmap ? bitmap->View() : PixelBuffer{};
-}
-
-bool DeviceContext::Monochrome() const {
-  if (!memory) return false;
-  auto* bitmap = static_cast<BitmapObject*>(state.bitmap.get());
-  return !bitmap || bitmap->monochrome;
-}
-
-const Region& DeviceContext::Clip() {
+const Region& DeviceContext::ComputeClip() {
   PixelBuffer target = Target();
-  if (clipValid_ && target.width == cachedTarget_.width && target.height == cachedTarget_.height &&
-      target.pixels == cachedTarget_.pixels) {
-    return clipCache_;
-  }
   cachedTarget_ = target;
-  if (surfaceClip && WithinTarget(surfaceClip->Box(), target)) {
-    clipCache_ = *surfaceClip;  // a window DC's clip lies inside its surface
+  clipValid_ = true;
+  // A window DC's clip inside its surface is taken as it is.
+  const bool inside = hasSurfaceClip && WithinTarget(surfaceClip.Box(), target);
+  if (inside && !state.clip) return *(clip_ = &surfaceClip);
+  if (inside) {
+    clipCache_ = surfaceClip;
   } else {
-    clipCache_ = Region::FromRect(0, 0, target.width, target.height);
-    if (surfaceClip) clipCache_ = Region::Combine(clipCache_, *surfaceClip, SetOp::And);
+    clipCache_.SetRect(0, 0, target.width, target.height);
+    if (hasSurfaceClip) clipCache_ = Region::Combine(clipCache_, surfaceClip, SetOp::And);
   }
   if (state.clip) {
     Region user = *state.clip;
     user.Offset(originX, originY);
     clipCache_ = Region::Combine(clipCache_, user, SetOp::And);
   }
-  clipValid_ = true;
-  return clipCache_;
+  return *(clip_ = &clipCache_);
 }
 
-DeviceContext* FindDC(HDC handle) { return FindAs<DeviceContext>(V(handle), Kind::DC); }
-
 HDC CreateSurfaceDC(PixelBuffer* target, int originX, int originY, HRGN clip) {
-  auto dc = std::make_unique<DeviceContext>();
-  InitState(dc->state);
-  HDC handle = Make<HDC>(Register(std::move(dc)));
+  HDC handle = RegisterSurfaceDC();
+  RetargetSurfaceDC(handle, target, originX, originY, clip);
+  return handle;
+}
+
+HDC CreateSurfaceDC(PixelBuffer* target, int originX, int originY, const RECT& clip) {
+  HDC handle = RegisterSurfaceDC();
   RetargetSurfaceDC(handle, target, originX, originY, clip);
   return handle;
 }
 
 void RetargetSurfaceDC(HDC handle, PixelBuffer* target, int originX, int originY, HRGN clip) {
-  DeviceContext* dc = FindDC(handle);
-  if (!dc || dc->memory) return;
-  dc->surface = target;
-  dc->originX = originX;
-  dc->originY = originY;
+  DeviceContext* dc = FindSurfaceDC(handle);
+  if (!dc) return;
+  Retarget(*dc, target, originX, originY);
   RegionObject* region = FindRegion(clip);
-  dc->surfaceClip = region ? std::optional<Region>(region->region) : std::nullopt;
-  dc->InvalidateClip();
+  dc->hasSurfaceClip = region != nullptr;
+  if (region) dc->surfaceClip = region->region;
+}
+
+void RetargetSurfaceDC(HDC handle, PixelBuffer* target, int originX, int originY,
+                       const RECT& clip) {
+  DeviceContext* dc = FindSurfaceDC(handle);
+  if (!dc) return;
+  Retarget(*dc, target, originX, originY);
+  dc->hasSurfaceClip = true;
+  dc->surfaceClip.SetRect(clip.left, clip.top, clip.right, clip.bottom);
 }
 
 void DeleteSurfaceDC(HDC handle) {
-  DeviceContext* dc = FindDC(handle);
-  if (dc && !dc->memory) Release(V(handle));
+  DeviceContext* dc = FindSurfaceDC(handle);
+  if (!dc) return;
+  auto& parked = Parked();
+  if (parked.size() >= kParkedLimit) {
+    Release(V(handle));
+    return;
+  }
+  DropObjects(*dc);
+  if (std::unique_ptr<Object> object = Detach(V(handle)))
+    parked.emplace_back(static_cast<DeviceContext*>(object.release()));
 }
 
 }  // namespace zt::gdi

@@ -35,27 +35,49 @@ struct DeviceContext : Object {
   bool memory = false;
   PixelBuffer* surface = nullptr;  // window surface DCs
   int originX = 0, originY = 0;    // device position of logical (0, 0)
-  std::optional<Region> surfaceClip;  // device coordinates
+  bool hasSurfaceClip = false;
+  Region surfaceClip;  // device coordinates, while hasSurfaceClip
   DCState state;
   std::vector<DCState> saved;
 
   // The pixels drawn into (empty for a memory DC without a real bitmap).
-  PixelBuffer Target() const;
-  bool Monochrome() const;
+  PixelBuffer Target() const {
+    if (!memory) return surface ? *surface : PixelBuffer{};
+    auto* bitmap = static_cast<BitmapObject*>(state.bitmap.get());
+    return bitmap ? bitmap->View() : PixelBuffer{};
+  }
+  bool Monochrome() const {
+    if (!memory) return false;
+    auto* bitmap = static_cast<BitmapObject*>(state.bitmap.get());
+    return !bitmap || bitmap->monochrome;
+  }
   // Everything drawing may touch, in device coordinates.
-  const Region& Clip();
+  const Region& Clip() {
+    if (clipValid_ && SameTarget()) return *clip_;
+    return ComputeClip();
+  }
   void InvalidateClip() { clipValid_ = false; }
 
   Pen* CurrentPen() const { return static_cast<Pen*>(state.pen.get()); }
   Brush* CurrentBrush() const { return static_cast<Brush*>(state.brush.get()); }
 
  private:
+  bool SameTarget() const {
+    PixelBuffer target = Target();
+    return target.width == cachedTarget_.width && target.height == cachedTarget_.height &&
+           target.pixels == cachedTarget_.pixels;
+  }
+  const Region& ComputeClip();
+
+  const Region* clip_ = &clipCache_;  // surfaceClip itself, or clipCache_
   Region clipCache_;
   bool clipValid_ = false;
   PixelBuffer cachedTarget_{};
 };
 
-DeviceContext* FindDC(HDC handle);
+inline DeviceContext* FindDC(HDC handle) {
+  return FindAs<DeviceContext>(V(handle), Kind::DC);
+}
 
 // Screen metrics for GetDeviceCaps and new compatible bitmaps.
 struct ScreenMetrics {

@@ -18,8 +18,15 @@ namespace zt::gdi {
 // clipped to `clip` (target coordinates; copied, the caller keeps its
 // region) and to the target. `clip` null: clipped to the target only.
 HDC CreateSurfaceDC(PixelBuffer* target, int originX, int originY, HRGN clip);
+// The same with a clip of one rectangle (target coordinates; empty unless
+// left < right and top < bottom), which the DC keeps without any region
+// object.
+HDC CreateSurfaceDC(PixelBuffer* target, int originX, int originY, const RECT& clip);
 // Changes the pixels a surface DC draws into (a window was resized).
 void RetargetSurfaceDC(HDC dc, PixelBuffer* target, int originX, int originY, HRGN clip);
+void RetargetSurfaceDC(HDC dc, PixelBuffer* target, int originX, int originY, const RECT& clip);
+// Ends a surface DC; its handle is invalid from now on. The object itself
+// may be kept and handed out again, in a new DC's state, by CreateSurfaceDC.
 void DeleteSurfaceDC(HDC dc);
 
 // Screen size and resolution reported by GetDeviceCaps.

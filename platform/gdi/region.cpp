@@ -69,6 +69,18 @@ Region Region::FromRect(int left, int top, int right, int bottom) {
   return r;
 }
 
+void Region::SetRect(int left, int top, int right, int bottom) {
+  if (left >= right || top >= bottom) {
+    bands_.clear();
+    return;
+  }
+  bands_.resize(1);
+  Band& band = bands_.front();
+  band.top = top;
+  band.bottom = bottom;
+  band.spans.assign(1, Span{left, right});
+}
+
 Region Region::FromRows(int top, const std::vector<std::vector<Span>>& rows) {
   Region r;
   auto byLeft = [](Span a, Span b) { return a.left < b.left; };

@@ -34,6 +34,9 @@ class Region {
   // Rows `top`, `top` + 1, ... with the given spans (any order, may overlap).
   static Region FromRows(int top, const std::vector<std::vector<Span>>& rows);
   static Region Combine(const Region& a, const Region& b, SetOp op);
+  // Becomes the rectangle (empty unless left < right and top < bottom),
+  // reusing the storage it has.
+  void SetRect(int left, int top, int right, int bottom);
 
   bool Empty() const { return bands_.empty(); }
   // NULLREGION, SIMPLEREGION or COMPLEXREGION.

@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "gdi/gdi_internal.h"
+#include "gdi/objects.h"
 
 namespace {
 
@@ -190,6 +191,111 @@ TEST(SurfaceDC, DrawsAtTheOriginWithinTheClip) {
   EXPECT_FALSE(DeleteDC(dc));  // the window manager's to release
   zt::gdi::DeleteSurfaceDC(dc);
   EXPECT_EQ(GetObjectType(dc), 0u);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(Objects, ADeletedHandleIsNotHandedOutAgainSoon) {
+  // Enough objects held to take every slot that earlier tests freed.
+  std::vector<HBRUSH> held;
+  for (int i = 0; i < 1000; ++i) held.push_back(CreateSolidBrush(RGB(0, 0, 0)));
+  HBRUSH gone = CreateSolidBrush(RGB(1, 1, 1));
+  ASSERT_TRUE(DeleteObject(gone));
+  // Until 32 other objects have been freed after it, its slot waits.
+  for (int i = 0; i < 32; ++i) {
+    HBRUSH brush = CreateSolidBrush(RGB(2, 2, 2));
+    EXPECT_NE(brush, gone) << i;
+    DeleteObject(brush);
+  }
+  EXPECT_EQ(GetObjectType(gone), 0u);
+  for (HBRUSH b : held) DeleteObject(b);
+}
+
+// Surface DCs are made and let go for every paint; one that comes after
+// another, whatever that one did, is in a new DC's state.
+TEST(SurfaceDC, AReleasedDCLeavesNothingToTheNext) {
+  std::vector<uint32_t> pixels(8 * 4, 0x00FFFFFF);
+  zt::PixelBuffer surface{8, 4, 8, pixels.data()};
+  HDC used = zt::gdi::CreateSurfaceDC(&surface, 1, 1, RECT{1, 1, 6, 4});
+  HPEN pen = CreatePen(PS_SOLID, 2, RGB(1, 2, 3));
+  SelectObject(used, pen);
+  SelectObject(used, GetStockObject(GRAY_BRUSH));
+  SelectObject(used, GetStockObject(ANSI_FIXED_FONT));
+  SetTextColor(used, RGB(9, 9, 9));
+  SetBkColor(used, RGB(8, 8, 8));
+  SetBkMode(used, TRANSPARENT);
+  SetROP2(used, R2_XORPEN);
+  SetPolyFillMode(used, WINDING);
+  SetTextAlign(used, TA_BOTTOM);
+  MoveToEx(used, 3, 3, nullptr);
+  ExcludeClipRect(used, 0, 0, 2, 2);
+  SaveDC(used);
+  DeleteObject(pen);  // still selected: it lives as long as the DC
+  ASSERT_NE(zt::gdi::Peek(zt::gdi::V(pen)), nullptr);
+  zt::gdi::DeleteSurfaceDC(used);
+  EXPECT_EQ(zt::gdi::Peek(zt::gdi::V(pen)), nullptr);  // freed with the DC
+  EXPECT_EQ(GetObjectType(used), 0u);
+
+  HDC dc = zt::gdi::CreateSurfaceDC(&surface, 0, 0, nullptr);
+  EXPECT_NE(dc, used);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_PEN)), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(SelectObject(dc, GetStockObject(NULL_BRUSH)), GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(SelectObject(dc, GetStockObject(SYSTEM_FONT)), GetStockObject(SYSTEM_FONT));
+  EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+  EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 255));
+  EXPECT_EQ(GetBkMode(dc), OPAQUE);
+  EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+  EXPECT_EQ(GetPolyFillMode(dc), ALTERNATE);
+  EXPECT_EQ(GetTextAlign(dc), static_cast<UINT>(TA_LEFT | TA_TOP));
+  POINT at{-1, -1};
+  GetCurrentPositionEx(dc, &at);
+  EXPECT_EQ(at.x, 0);
+  EXPECT_EQ(at.y, 0);
+  EXPECT_FALSE(RestoreDC(dc, -1));  // nothing saved
+  RECT box;
+  EXPECT_EQ(GetClipBox(dc, &box), SIMPLEREGION);  // all of the surface
+  RECT all{0, 0, 8, 4};
+  EXPECT_TRUE(SameRect(box, all));
+  zt::gdi::DeleteSurfaceDC(dc);
+}
+
+// A clip given as a rectangle draws exactly as the same clip as a region,
+// also under a program's own clip.
+TEST(SurfaceDC, ARectangleClipIsTheRegionOfThatRectangle) {
+  const RECT clips[] = {{1, 1, 5, 3}, {0, 0, 8, 4}, {-3, 2, 4, 9}, {6, 0, 12, 4}, {3, 3, 3, 3},
+                        {5, 1, 2, 3}};
+  auto draw = [](HDC dc) {
+    RECT all{-5, -5, 20, 20};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT box;
+    int kind = GetClipBox(dc, &box);
+    IntersectClipRect(dc, 0, 0, 3, 2);
+    SetPixel(dc, 1, 1, RGB(255, 0, 0));
+    RECT inner{-5, -5, 20, 20};
+    FillRect(dc, &inner, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    return std::make_pair(kind, box);
+  };
+  for (const RECT& clip : clips) {
+    SCOPED_TRACE(testing::Message() << clip.left << "," << clip.top << "," << clip.right << ","
+                                    << clip.bottom);
+    std::vector<uint32_t> byRect(8 * 4, 0x00FFFFFF), byRegion = byRect;
+    zt::PixelBuffer a{8, 4, 8, byRect.data()}, b{8, 4, 8, byRegion.data()};
+    HDC rectDC = zt::gdi::CreateSurfaceDC(&a, 1, 0, clip);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    SetRectRgn(region, clip.left, clip.top, clip.right, clip.bottom);
+    if (clip.left > clip.right) SetRectRgn(region, 0, 0, 0, 0);  // a rectangle the wrong way round is empty
+    HDC regionDC = zt::gdi::CreateSurfaceDC(&b, 1, 0, region);
+    DeleteObject(region);
+    auto [rectKind, rectBox] = draw(rectDC);
+    auto [regionKind, regionBox] = draw(regionDC);
+    EXPECT_EQ(rectKind, regionKind);
+    EXPECT_TRUE(SameRect(rectBox, regionBox));
+    EXPECT_EQ(byRect, byRegion);
+    zt::gdi::DeleteSurfaceDC(rectDC);
+    zt::gdi::DeleteSurfaceDC(regionDC);
+  }
 }
 
 COLORREF TestSysColor(int index) { return index == 15 ? RGB(192, 192, 192) : RGB(1, 1, 1); }

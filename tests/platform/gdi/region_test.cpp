@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "gdi/region.h"
 #include "winapi/gdi.h"
 
 namespace {
@@ -110,6 +111,26 @@ TEST(Region, BoxOffsetSetAndHitTests) {
   EXPECT_EQ(box.left, 1);
   EXPECT_EQ(box.bottom, 3);
   DeleteObject(r);
+}
+
+// SetRect reuses a region's storage (a DC's clip every paint); whatever the
+// region held before, it becomes exactly the rectangle.
+TEST(Region, SetRectReplacesAnyRegionWithTheRectangle) {
+  using zt::gdi::Region;
+  const Region before[] = {
+      Region(), Region::FromRect(0, 0, 2, 2),
+      Region::Combine(Region::FromRect(0, 0, 4, 4), Region::FromRect(1, 1, 3, 3),
+                      zt::gdi::SetOp::Diff)};
+  const RECT rects[] = {{1, 2, 5, 3}, {0, 0, 0, 4}, {3, 3, 1, 5}, {-4, -4, -1, -1}};
+  for (const Region& start : before) {
+    for (const RECT& r : rects) {
+      Region region = start;
+      region.SetRect(r.left, r.top, r.right, r.bottom);
+      EXPECT_TRUE(region == Region::FromRect(r.left, r.top, r.right, r.bottom))
+          << start.Bands().size() << " bands to " << r.left << "," << r.top << "," << r.right
+          << "," << r.bottom;
+    }
+  }
 }
 
 TEST(Region, RectanglesOfARegionCoverItExactly) {
