@@ -15,15 +15,36 @@ HRGN CopyRegion(HRGN source) {
   return copy;
 }
 
-HDC RegisterDC(Window* w, bool client, bool paint, HRGN clip) {
+// The handed-out DCs are kept sorted by handle value.
+auto FindLiveDC(uintptr_t value) {
+  auto& dcs = S().dcs;
+  return std::lower_bound(dcs.begin(), dcs.end(), value,
+                          [](const auto& entry, uintptr_t v) { return entry.first < v; });
+}
+
+void AddLiveDC(HDC dc, const LiveDC& live) {
+  uintptr_t value = HandleValue(dc);
+  S().dcs.emplace(FindLiveDC(value), value, live);
+}
+
+// A clip in surface coordinates: a region (owned), or without one a
+// rectangle.
+struct SurfaceClip {
+  HRGN region = nullptr;
+  RECT rect{};
+};
+
+HDC RegisterDC(Window* w, bool client, bool paint, const SurfaceClip& clip) {
   Window* top = TopLevelOf(w);
   POINT origin = client ? ClientOriginInSurface(w) : WindowOriginInSurface(w);
-  HDC dc = zt::gdi::CreateSurfaceDC(&top->surface->buffer, origin.x, origin.y, clip);
+  PixelBuffer* target = &top->surface->buffer;
+  HDC dc = clip.region ? zt::gdi::CreateSurfaceDC(target, origin.x, origin.y, clip.region)
+                       : zt::gdi::CreateSurfaceDC(target, origin.x, origin.y, clip.rect);
   if (!dc) {
-    DeleteObject(clip);
+    if (clip.region) DeleteObject(clip.region);
     return nullptr;
   }
-  S().dcs[HandleValue(dc)] = LiveDC{w->handle, client, paint, clip};
+  AddLiveDC(dc, LiveDC{w->handle, client, paint, clip.region, !clip.region, clip.rect});
   return dc;
 }
 
@@ -33,24 +54,80 @@ PixelBuffer& ScratchBuffer() {
   return buffer;
 }
 
-// A paint DC's clip: the update region within the visible part, in surface
+// The update area's bounding box (client coordinates) and its kind:
+// NULLREGION, SIMPLEREGION or COMPLEXREGION.
+int UpdateBox(const Window* w, RECT& box) {
+  if (w->update) return GetRgnBox(w->update, &box);
+  box = w->updateRect;
+  return IsRectEmpty(&box) ? NULLREGION : SIMPLEREGION;
+}
+
+// A non-null update region is never one rectangle or empty (SettleUpdate).
+bool HasUpdate(const Window* w) { return w->update || !IsRectEmpty(&w->updateRect); }
+
+// The update area's bounding box within the client area; empty for none.
+RECT PaintBox(const Window* w) {
+  RECT box;
+  if (UpdateBox(w, box) == NULLREGION) return RECT{};
+  RECT client = ClientRectOf(w);
+  IntersectRect(&box, &box, &client);
+  return box;
+}
+
+// The update area as a region, made from the rectangle if it is one, for
+// combining with an area that is not a rectangle.
+HRGN UpdateRegion(Window* w) {
+  if (!w->update) {
+    w->update = RectRgn(w->updateRect);
+    SetRectEmpty(&w->updateRect);
+  }
+  return w->update;
+}
+
+// After a combine: an update region that became one rectangle is kept as
+// the rectangle, one that became empty leaves the window valid.
+void SettleUpdate(Window* w) {
+  RECT box;
+  int kind = GetRgnBox(w->update, &box);
+  if (kind == COMPLEXREGION) return;
+  if (kind != SIMPLEREGION) return ClearUpdate(w);
+  DeleteObject(w->update);
+  w->update = nullptr;
+  w->updateRect = box;
+}
+
+// Whether two non-empty rectangles together make one rectangle (one holds
+// the other, or they share two opposite sides and meet); that rectangle.
+bool UnionIsRect(const RECT& a, const RECT& b, RECT& both) {
+  RECT u;
+  UnionRect(&u, &a, &b);
+  bool nested = EqualRect(&u, &a) || EqualRect(&u, &b);
+  bool sameColumns =
+      a.left == b.left && a.right == b.right && a.top <= b.bottom && b.top <= a.bottom;
+  bool sameRows = a.top == b.top && a.bottom == b.bottom && a.left <= b.right && b.left <= a.right;
+  if (!nested && !sameColumns && !sameRows) return false;
+  both = u;
+  return true;
+}
+
+// A paint DC's clip: the update area within the visible part, in surface
 // coordinates. A one-rectangle update of an uncovered window (every clock
 // tick) is cut as rectangles, without regions made and combined.
-HRGN PaintClip(Window* w) {
+SurfaceClip PaintClip(Window* w) {
   POINT origin = ClientOriginInSurface(w);
   RECT box, area;
-  if (w->update && GetRgnBox(w->update, &box) == SIMPLEREGION && UncoveredClient(w, area)) {
+  if (UpdateBox(w, box) == SIMPLEREGION && UncoveredClient(w, area)) {
     OffsetRect(&box, origin.x, origin.y);
-    RECT part;
-    IntersectRect(&part, &box, &area);
-    return RectRgn(part);
+    SurfaceClip clip;
+    IntersectRect(&clip.rect, &box, &area);
+    return clip;
   }
-  HRGN clip = CopyRegion(w->update);
+  HRGN clip = w->update ? CopyRegion(w->update) : RectRgn(w->updateRect);
   OffsetRgn(clip, origin.x, origin.y);
   HRGN visible = VisibleRegion(w, true);
   CombineRgn(clip, clip, visible, RGN_AND);
   DeleteObject(visible);
-  return clip;
+  return SurfaceClip{clip, {}};
 }
 
 void SendPaintTree(HWND h) {
@@ -62,28 +139,46 @@ void SendPaintTree(HWND h) {
   for (HWND c : children) SendPaintTree(c);
 }
 
-}  // namespace
-
-void ClearUpdate(Window* w) {
-  if (w->update) DeleteObject(w->update);
-  w->update = nullptr;
-  w->erase = false;
+void MarkErase(Window* w, bool erase) {
+  if (erase) w->erase = true;
 }
 
-namespace {
+// Adds `part`, already within the client area, to the update area of the
+// window and of the children under it, as a rectangle while the update
+// stays one.
+void AddClientRect(Window* w, const RECT& part, bool erase) {
+  if (IsRectEmpty(&part)) return;
+  RECT both;
+  if (!HasUpdate(w)) {
+    w->updateRect = part;
+  } else if (!w->update && UnionIsRect(w->updateRect, part, both)) {
+    w->updateRect = both;
+  } else {
+    HRGN update = UpdateRegion(w), other = RectRgn(part);
+    CombineRgn(update, update, other, RGN_OR);
+    DeleteObject(other);
+    SettleUpdate(w);
+  }
+  MarkErase(w, erase);
+  for (HWND h : w->children) {
+    Window* c = Find(h);
+    RECT under;
+    if (!c || !(c->style & WS_VISIBLE) || !IntersectRect(&under, &c->rect, &part)) continue;
+    c->frameDirty = true;
+    RECT inner = ClientInWindow(c);
+    OffsetRect(&under, -(c->rect.left + inner.left), -(c->rect.top + inner.top));
+    AddUpdateRect(c, under, erase);
+  }
+}
 
-// Adds `part`, already within the client area, to the update regions of the
-// window and of the children under it. Takes the handle.
-void AddClientPart(Window* w, HRGN part, bool erase) {
-  // A window with nothing to update yet takes the part itself as its update
-  // region: no empty region made and combined (every clock tick does this).
-  bool adopt = false;
-  if (!RegionEmpty(part)) {
-    if (w->update)
-      CombineRgn(w->update, w->update, part, RGN_OR);
-    else
-      adopt = true;
-    if (erase) w->erase = true;
+// The same for a part that is a region. Takes the handle.
+void AddClientRegion(Window* w, HRGN part, bool erase) {
+  RECT box;
+  int kind = GetRgnBox(part, &box);
+  if (kind != COMPLEXREGION) {
+    DeleteObject(part);
+    if (kind == SIMPLEREGION) AddClientRect(w, box, erase);
+    return;
   }
   for (HWND h : w->children) {
     Window* c = Find(h);
@@ -98,28 +193,45 @@ void AddClientPart(Window* w, HRGN part, bool erase) {
     }
     DeleteObject(under);
   }
-  if (adopt)
+  MarkErase(w, erase);
+  // A window with nothing to update yet takes the part itself.
+  if (!HasUpdate(w)) {
     w->update = part;
-  else
-    DeleteObject(part);
+    return;
+  }
+  HRGN update = UpdateRegion(w);
+  CombineRgn(update, update, part, RGN_OR);
+  DeleteObject(part);
+  SettleUpdate(w);
 }
 
 }  // namespace
 
+void ClearUpdate(Window* w) {
+  if (w->update) DeleteObject(w->update);
+  w->update = nullptr;
+  SetRectEmpty(&w->updateRect);
+  w->erase = false;
+}
+
+void AddUpdateRect(Window* w, const RECT& rect, bool erase) {
+  RECT client = ClientRectOf(w), part;
+  IntersectRect(&part, &rect, &client);
+  AddClientRect(w, part, erase);
+}
+
 void AddUpdate(Window* w, HRGN region, bool erase) {
+  RECT box;
+  if (GetRgnBox(region, &box) == SIMPLEREGION) return AddUpdateRect(w, box, erase);
   HRGN part = RectRgn(ClientRectOf(w));
   CombineRgn(part, part, region, RGN_AND);
-  AddClientPart(w, part, erase);
+  AddClientRegion(w, part, erase);
 }
 
-void InvalidateWhole(Window* w, bool erase) {
-  HRGN all = RectRgn(ClientRectOf(w));
-  AddUpdate(w, all, erase);
-  DeleteObject(all);
-}
+void InvalidateWhole(Window* w, bool erase) { AddClientRect(w, ClientRectOf(w), erase); }
 
 bool NeedsPaint(const Window* w) {
-  return w->update && !RegionEmpty(w->update) && IsVisibleDeep(w) &&
+  return HasUpdate(w) && IsVisibleDeep(w) &&
          !(TopLevelOf(const_cast<Window*>(w))->style & WS_MINIMIZE);
 }
 
@@ -141,9 +253,10 @@ void PresentDamage(Window* top) {
 }
 
 void PresentAll() {
-  std::vector<HWND> list = S().zorder;
-  for (HWND h : list)
-    if (Window* w = Find(h)) PresentDamage(w);
+  // Presenting runs no window code, so the z-order is read in place.
+  const std::vector<HWND>& list = S().zorder;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (Window* w = Find(list[i])) PresentDamage(w);
 }
 
 void ResizeSurface(Window* top, int width, int height) {
@@ -170,8 +283,12 @@ void RetargetDCs(Window* top) {
       dc.clip = VisibleRegion(w, dc.client);
     }
     POINT origin = dc.client ? ClientOriginInSurface(w) : WindowOriginInSurface(w);
-    zt::gdi::RetargetSurfaceDC(HandleFromValue<HDC>(value), &top->surface->buffer, origin.x,
-                               origin.y, dc.clip);
+    HDC handle = HandleFromValue<HDC>(value);
+    PixelBuffer* target = &top->surface->buffer;
+    if (dc.rectClip)
+      zt::gdi::RetargetSurfaceDC(handle, target, origin.x, origin.y, dc.clipRect);
+    else
+      zt::gdi::RetargetSurfaceDC(handle, target, origin.x, origin.y, dc.clip);
   }
 }
 
@@ -180,7 +297,7 @@ void ForgetDCsOf(Window* w) {
   for (auto it = dcs.begin(); it != dcs.end();) {
     if (it->second.hwnd == w->handle) {
       zt::gdi::DeleteSurfaceDC(HandleFromValue<HDC>(it->first));
-      DeleteObject(it->second.clip);
+      if (it->second.clip) DeleteObject(it->second.clip);
       it = dcs.erase(it);
     } else {
       ++it;
@@ -226,7 +343,7 @@ void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
            std::max(rect->left, rect->right), std::max(rect->top, rect->bottom)};
     RECT client = ClientRectOf(w), part;
     IntersectRect(&part, &r, &client);
-    return AddClientPart(w, RectRgn(part), erase != FALSE);
+    return AddClientRect(w, part, erase != FALSE);
   }
   HRGN rgn = RectRgn(*rect);
   InvalidateRgn(hwnd, rgn, erase);
@@ -235,10 +352,11 @@ void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
 
 void ValidateRgn(HWND hwnd, HRGN region) {
   Window* w = Find(hwnd);
-  if (!w || !w->update) return;
+  if (!w || !HasUpdate(w)) return;
   if (!region) return ClearUpdate(w);
-  CombineRgn(w->update, w->update, region, RGN_DIFF);
-  if (RegionEmpty(w->update)) ClearUpdate(w);
+  HRGN update = UpdateRegion(w);
+  CombineRgn(update, update, region, RGN_DIFF);
+  SettleUpdate(w);
 }
 
 void ValidateRect(HWND hwnd, LPCRECT rect) {
@@ -268,12 +386,7 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HRGN region, UINT flags) {
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
   Window* w = Find(hwnd);
-  RECT box{};
-  if (w && w->update) {
-    GetRgnBox(w->update, &box);
-    RECT client = ClientRectOf(w);
-    IntersectRect(&box, &box, &client);
-  }
+  RECT box = w ? PaintBox(w) : RECT{};
   if (rect) *rect = box;
   if (!w || IsRectEmpty(&box)) return FALSE;
   if (erase && w->erase) {
@@ -289,7 +402,11 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
   Window* w = Find(hwnd);
   if (!w || !region) return ERROR;
   SetRectRgn(region, 0, 0, 0, 0);
-  if (w->update) CombineRgn(region, region, w->update, RGN_OR);
+  if (w->update)
+    CombineRgn(region, region, w->update, RGN_OR);
+  else if (HasUpdate(w))
+    SetRectRgn(region, w->updateRect.left, w->updateRect.top, w->updateRect.right,
+               w->updateRect.bottom);
   RECT box;
   int kind = GetRgnBox(region, &box);
   if (erase && kind != NULLREGION) GetUpdateRect(hwnd, nullptr, TRUE);
@@ -301,13 +418,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   if (!w || !ps) return nullptr;
   if (w->frameDirty) PaintFramesNow();
   if (!(w = Find(hwnd))) return nullptr;
-  HRGN clip = PaintClip(w);
-  RECT box{};
-  if (w->update) {
-    GetRgnBox(w->update, &box);
-    RECT client = ClientRectOf(w);
-    IntersectRect(&box, &box, &client);
-  }
+  SurfaceClip clip = PaintClip(w);
+  RECT box = PaintBox(w);
   bool erase = w->erase;
   ClearUpdate(w);
   *ps = PAINTSTRUCT{};
@@ -327,31 +439,33 @@ void EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
 HDC GetDC(HWND hwnd) {
   if (!hwnd) {
     HDC dc = zt::gdi::CreateSurfaceDC(&ScratchBuffer(), 0, 0, nullptr);
-    if (dc) S().dcs[HandleValue(dc)] = LiveDC{nullptr, true, false, nullptr};
+    if (dc) AddLiveDC(dc, LiveDC{});
     return dc;
   }
   Window* w = Find(hwnd);
   if (!w) return nullptr;
-  return RegisterDC(w, true, false, VisibleRegion(w, true));
+  return RegisterDC(w, true, false, SurfaceClip{VisibleRegion(w, true), {}});
 }
 
 HDC GetWindowDC(HWND hwnd) {
   if (!hwnd) return GetDC(nullptr);
   Window* w = Find(hwnd);
   if (!w) return nullptr;
-  return RegisterDC(w, false, false, VisibleRegion(w, false));
+  return RegisterDC(w, false, false, SurfaceClip{VisibleRegion(w, false), {}});
 }
 
 int ReleaseDC(HWND, HDC dc) {
   auto& dcs = S().dcs;
-  auto it = dcs.find(HandleValue(dc));
-  if (it == dcs.end()) return 0;
+  auto it = FindLiveDC(HandleValue(dc));
+  if (it == dcs.end() || it->first != HandleValue(dc)) return 0;
   LiveDC live = it->second;
   dcs.erase(it);
   zt::gdi::DeleteSurfaceDC(dc);
-  if (Window* top = TopLevelOf(Find(live.hwnd)); top && live.clip) {
-    RECT box;
-    if (GetRgnBox(live.clip, &box) != NULLREGION) {
+  // What the DC could draw on goes to the display.
+  if (Window* top = TopLevelOf(Find(live.hwnd)); top && (live.clip || live.rectClip)) {
+    RECT box = live.clipRect;
+    bool drawn = live.clip ? GetRgnBox(live.clip, &box) != NULLREGION : !IsRectEmpty(&box);
+    if (drawn) {
       AddDamage(top, box);
       PresentDamage(top);
     }

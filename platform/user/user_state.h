@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/backend.h"
@@ -58,7 +59,12 @@ struct Window {
   HINSTANCE instance = nullptr;
   std::vector<uint8_t> extra;
   std::vector<HWND> children;  // z-order, top first
-  HRGN update = nullptr;       // client coordinates; null when valid
+  // The part of the client area waiting to be painted (client
+  // coordinates): one rectangle is kept as `updateRect` with no region
+  // object; `update` holds it once it is no longer one rectangle. Neither
+  // (null, empty rectangle) when all is valid.
+  HRGN update = nullptr;
+  RECT updateRect{};
   bool erase = false;
   bool frameDirty = false;
   bool destroying = false;
@@ -78,12 +84,16 @@ struct Hook {
   HOOKPROC proc = nullptr;
 };
 
-// A device context the window manager handed out.
+// A device context the window manager handed out, and its clip in
+// top-level window coordinates: the region `clip`, or the rectangle
+// `clipRect` while `rectClip` (a paint of one rectangle), or none.
 struct LiveDC {
   HWND hwnd = nullptr;
   bool client = true;
   bool paint = false;
-  HRGN clip = nullptr;  // top-level window coordinates
+  HRGN clip = nullptr;
+  bool rectClip = false;
+  RECT clipRect{};
 };
 
 struct LastClick {
@@ -115,7 +125,8 @@ struct State {
   UINT nextTimerId = 0x7F00;
   std::vector<Hook> hooks;  // most recent last
   uintptr_t nextHook = 1;
-  std::map<uintptr_t, LiveDC> dcs;
+  // By handle value, ascending; a program has one or two at a time.
+  std::vector<std::pair<uintptr_t, LiveDC>> dcs;
 
   HWND focus = nullptr;
   HWND active = nullptr;
@@ -178,6 +189,7 @@ bool UncoveredClient(const Window* w, RECT& area);
 
 // Painting (paint.cpp).
 void AddUpdate(Window* w, HRGN clientRegion, bool erase);
+void AddUpdateRect(Window* w, const RECT& clientRect, bool erase);
 void InvalidateWhole(Window* w, bool erase);
 void ClearUpdate(Window* w);
 bool NeedsPaint(const Window* w);

@@ -155,5 +155,141 @@ TEST_F(PaintTest, HiddenWindowsGetNoPaintUntilShown) {
   EXPECT_EQ(Count(WM_PAINT), 1);
 }
 
+// Two invalidated rectangles and a validated one (client coordinates of a
+// 40 x 30 popup), against the same area made with regions.
+struct UpdateCase {
+  const char* name;
+  RECT a, b;
+  RECT validated;  // empty: none
+};
+
+const UpdateCase kUpdateCases[] = {
+    {"one holds the other", {5, 5, 20, 20}, {8, 8, 12, 12}, {}},
+    {"held by the second", {8, 8, 12, 12}, {5, 5, 20, 20}, {}},
+    {"same columns, touching", {5, 5, 20, 10}, {5, 10, 20, 18}, {}},
+    {"same rows, overlapping", {2, 4, 15, 9}, {10, 4, 30, 9}, {}},
+    {"apart", {0, 0, 5, 5}, {10, 10, 15, 15}, {}},
+    {"overlapping corners", {0, 0, 20, 20}, {10, 10, 30, 25}, {}},
+    {"same columns, a gap", {5, 0, 10, 5}, {5, 7, 10, 12}, {}},
+    {"reaching out of the client", {30, 20, 60, 50}, {-5, -5, 10, 10}, {}},
+    {"an L cut back to a rectangle", {0, 0, 20, 10}, {0, 10, 10, 20}, {10, 0, 20, 10}},
+    {"a rectangle cut to an L", {0, 0, 20, 20}, {0, 0, 20, 20}, {10, 10, 20, 20}},
+    {"all validated", {0, 0, 20, 10}, {0, 10, 10, 20}, {0, 0, 40, 30}},
+};
+
+HRGN ExpectedUpdate(const UpdateCase& c) {
+  HRGN area = CreateRectRgn(0, 0, 0, 0);
+  for (const RECT& r : {c.a, c.b}) {
+    HRGN part = CreateRectRgnIndirect(&r);
+    CombineRgn(area, area, part, RGN_OR);
+    DeleteObject(part);
+  }
+  HRGN client = CreateRectRgn(0, 0, 40, 30), validated = CreateRectRgnIndirect(&c.validated);
+  CombineRgn(area, area, client, RGN_AND);
+  CombineRgn(area, area, validated, RGN_DIFF);
+  DeleteObject(client);
+  DeleteObject(validated);
+  return area;
+}
+
+TEST_F(PaintTest, TheUpdateAreaIsTheUnionOfWhatWasInvalidatedAndPaintsExactlyThere) {
+  HWND w = Popup(0, 0, 40, 30);
+  COLORREF colour = RGB(0, 0, 255);
+  handlers[w] = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m == WM_PAINT) return PaintWith(h, colour);
+    if (m == WM_ERASEBKGND) return 1;
+    return std::nullopt;
+  };
+  for (const UpdateCase& c : kUpdateCases) {
+    SCOPED_TRACE(c.name);
+    colour = RGB(0, 0, 255);
+    InvalidateRect(w, nullptr, FALSE);
+    headless::PumpUntilIdle();
+    colour = RGB(255, 0, 0);
+    InvalidateRect(w, &c.a, FALSE);
+    InvalidateRect(w, &c.b, FALSE);
+    if (!IsRectEmpty(&c.validated)) ValidateRect(w, &c.validated);
+
+    HRGN expected = ExpectedUpdate(c), update = CreateRectRgn(0, 0, 0, 0);
+    RECT expectedBox, box;
+    int kind = GetRgnBox(expected, &expectedBox);
+    EXPECT_EQ(GetUpdateRgn(w, update, FALSE), kind);
+    EXPECT_TRUE(EqualRgn(update, expected));
+    EXPECT_EQ(GetUpdateRect(w, &box, FALSE), kind != NULLREGION);
+    EXPECT_TRUE(EqualRect(&box, &expectedBox));
+    headless::PumpUntilIdle();
+    std::vector<uint32_t> screen = Screen().ComposeScreen();
+    int wrong = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x)
+        wrong += screen[static_cast<size_t>(y * kScreenW + x)] !=
+                 (PtInRegion(expected, x, y) ? kRed : kBlue);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(GetUpdateRgn(w, update, FALSE), NULLREGION);  // the paint validated it all
+    DeleteObject(update);
+    DeleteObject(expected);
+  }
+}
+
+// What a paint changes in its DC does not reach the next paint's DC.
+TEST_F(PaintTest, EveryPaintStartsWithAFreshDC) {
+  HWND w = Popup(0, 0, 40, 30);
+  HPEN pen = CreatePen(PS_SOLID, 3, RGB(1, 2, 3));
+  struct Seen {
+    HGDIOBJ pen, brush, font;
+    COLORREF text, background;
+    int mode, rop, fill;
+    UINT align;
+    POINT at;
+    RECT clip;
+  } first{}, second{};
+  int paints = 0;
+  auto look = [](HDC dc, Seen& s) {
+    s.pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    s.brush = SelectObject(dc, GetStockObject(GRAY_BRUSH));
+    s.font = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    s.text = SetTextColor(dc, RGB(9, 9, 9));
+    s.background = SetBkColor(dc, RGB(8, 8, 8));
+    s.mode = SetBkMode(dc, TRANSPARENT);
+    s.rop = SetROP2(dc, R2_XORPEN);
+    s.fill = SetPolyFillMode(dc, WINDING);
+    s.align = SetTextAlign(dc, TA_BOTTOM);
+    MoveToEx(dc, 7, 7, &s.at);
+    GetClipBox(dc, &s.clip);
+  };
+  handlers[w] = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_PAINT) return std::nullopt;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    look(dc, ++paints == 1 ? first : second);
+    SelectObject(dc, pen);
+    IntersectClipRect(dc, 0, 0, 2, 2);
+    SaveDC(dc);
+    EndPaint(h, &ps);
+    return 0;
+  };
+  headless::PumpUntilIdle();
+  DeleteObject(pen);  // selected into a DC that has gone
+  RECT part{5, 6, 25, 16};
+  InvalidateRect(w, &part, FALSE);
+  headless::PumpUntilIdle();
+  ASSERT_EQ(paints, 2);
+  EXPECT_EQ(second.pen, GetStockObject(BLACK_PEN));
+  EXPECT_EQ(second.brush, GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(second.font, GetStockObject(SYSTEM_FONT));
+  EXPECT_EQ(second.text, RGB(0, 0, 0));
+  EXPECT_EQ(second.background, RGB(255, 255, 255));
+  EXPECT_EQ(second.mode, OPAQUE);
+  EXPECT_EQ(second.rop, R2_COPYPEN);
+  EXPECT_EQ(second.fill, ALTERNATE);
+  EXPECT_EQ(second.align, static_cast<UINT>(TA_LEFT | TA_TOP));
+  EXPECT_EQ(second.at.x, 0);
+  EXPECT_EQ(second.at.y, 0);
+  EXPECT_TRUE(EqualRect(&second.clip, &part));  // the update, not the last paint's clip
+  RECT whole{0, 0, 40, 30};
+  EXPECT_TRUE(EqualRect(&first.clip, &whole));
+  EXPECT_EQ(GetObjectType(pen), 0u);
+}
+
 }  // namespace
 }  // namespace zt::test
