@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "kernel/clock.h"
 
@@ -23,6 +24,25 @@ uint32_t KeyBit(unsigned vk) {
   if (vk == kControlKey) return ModControl;
   if (vk == kAltKey) return ModAlt;
   return 0;
+}
+
+// One row of a present: the pixels without their top byte, four at a time
+// through a vector register. A row of four or more ends with the last four,
+// which may overlap the ones before (the same values again).
+void CopyRow(const uint32_t* from, uint32_t* to, int count) {
+  using Quad = uint32_t __attribute__((vector_size(16)));
+  auto copyQuad = [&](int x) {
+    Quad q;
+    std::memcpy(&q, from + x, sizeof q);
+    q &= 0x00FFFFFF;
+    std::memcpy(to + x, &q, sizeof q);
+  };
+  if (count < 4) {
+    for (int x = 0; x < count; ++x) to[x] = from[x] & 0x00FFFFFF;
+    return;
+  }
+  for (int x = 0; x < count - 4; x += 4) copyQuad(x);
+  copyQuad(count - 4);
 }
 
 bool Inside(const ScreenRect& r, int x, int y) {
@@ -97,12 +117,12 @@ void HeadlessBackend::Present(SurfaceId id, const PixelBuffer& pixels, const Scr
   }
   int left = std::max(damaged.left, 0), top = std::max(damaged.top, 0);
   int right = std::min(damaged.right, s.width), bottom = std::min(damaged.bottom, s.height);
-  // Row by row through pointers: the inner loop is a load, a mask, a store.
-  for (int y = top; y < bottom; ++y) {
-    const uint32_t* from = pixels.pixels + static_cast<size_t>(y) * static_cast<size_t>(pixels.stride);
-    uint32_t* to = s.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(s.width);
-    for (int x = left; x < right; ++x) to[x] = from[x] & 0x00FFFFFF;
-  }
+  if (left >= right || top >= bottom) return;
+  // Both rows advance by pointer; the stores cannot change the strides.
+  const size_t fromStride = static_cast<size_t>(pixels.stride), toStride = static_cast<size_t>(s.width);
+  const uint32_t* from = pixels.pixels + static_cast<size_t>(top) * fromStride + left;
+  uint32_t* to = s.pixels.data() + static_cast<size_t>(top) * toStride + left;
+  for (int y = top; y < bottom; ++y, from += fromStride, to += toStride) CopyRow(from, to, right - left);
 }
 
 void HeadlessBackend::SetCursor(SurfaceId id, CursorShape shape) {
