@@ -9,8 +9,10 @@
 
 namespace zt::user {
 
-Timer* DueTimer(HWND hwnd);
-void RestartTimer(Timer* t);
+// The timer that falls due first among those due at `now`, or null.
+Timer* DueTimer(HWND hwnd, uint64_t now);
+// Starts the timer's next period at `now`.
+void RestartTimer(Timer* t, uint64_t now);
 
 namespace {
 
@@ -45,9 +47,26 @@ void Stamp(MSG* msg) {
   s.messagePos = msg->pt;
 }
 
+MSG Made(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, uint64_t now) {
+  return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(now), S().cursorPos};
+}
+
 MSG Made(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  State& s = S();
-  return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(B().NowMs()), s.cursorPos};
+  return Made(hwnd, message, wParam, lParam, B().NowMs());
+}
+
+// One reading of the clock serves the search, the message's time and the
+// timer's next period.
+bool FetchTimer(MSG* msg, HWND hwnd, bool take) {
+  uint64_t now = B().NowMs();
+  Timer* t = DueTimer(hwnd, now);
+  if (!t) return false;
+  *msg = Made(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc), now);
+  if (take) {
+    RestartTimer(t, now);
+    Stamp(msg);
+  }
+  return true;
 }
 
 bool FetchInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
@@ -119,17 +138,7 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool 
       }
     }
   }
-  if (InRange(WM_TIMER, first, last)) {
-    if (Timer* t = DueTimer(hwnd)) {
-      *msg = Made(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc));
-      if (take) {
-        RestartTimer(t);
-        Stamp(msg);
-      }
-      return true;
-    }
-  }
-  return false;
+  return InRange(WM_TIMER, first, last) && FetchTimer(msg, hwnd, take);
 }
 
 void WaitForWork(HWND hwnd, UINT first, UINT last) {

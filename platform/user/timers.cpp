@@ -21,15 +21,14 @@ bool InFilter(const Timer& t, HWND hwnd) {
 
 }  // namespace
 
-Timer* DueTimer(HWND hwnd) {
-  uint64_t now = Now();
+Timer* DueTimer(HWND hwnd, uint64_t now) {
   Timer* best = nullptr;
   for (Timer& t : S().timers)
     if (t.due <= now && InFilter(t, hwnd) && (!best || t.due < best->due)) best = &t;
   return best;
 }
 
-void RestartTimer(Timer* t) { t->due = Now() + t->period; }
+void RestartTimer(Timer* t, uint64_t now) { t->due = now + t->period; }
 
 void KillTimersOf(HWND hwnd) {
   auto& list = S().timers;
@@ -69,7 +68,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
       if (t.hwnd == hwnd && t.id == id) {
         t.period = period;
         t.proc = proc;
-        RestartTimer(&t);
+        RestartTimer(&t, Now());
         return id;
       }
     }
@@ -85,7 +84,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
   }
   if (s.timers.size() >= kMaxTimers) return 0;
   Timer t{hwnd, id, period, 0, proc};
-  RestartTimer(&t);
+  RestartTimer(&t, Now());
   s.timers.push_back(t);
   return id;
 }

@@ -47,6 +47,27 @@ TEST_F(TimersTest, SettingAgainTakesTheNewPeriodAtOnceAndKillStopsIt) {
   EXPECT_EQ(Count(WM_TIMER), 2);
 }
 
+// Looking does not restart a timer; taking it stamps the message with the
+// time it was taken and starts the next period from that moment.
+TEST_F(TimersTest, TakingATimerStartsItsNextPeriodFromTheTimeItWasTaken) {
+  HWND w = Popup(10, 10, 100, 50);
+  SetTimer(w, 7, 100, nullptr);
+  AdvanceVirtualClock(250);
+  MSG m{};
+  for (int look = 0; look < 2; ++look) {
+    ASSERT_TRUE(PeekMessage(&m, w, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+    EXPECT_EQ(m.wParam, 7u);
+  }
+  DWORD taken = GetTickCount();
+  ASSERT_TRUE(PeekMessage(&m, w, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_EQ(m.time, taken);
+  EXPECT_EQ(GetMessageTime(), taken);
+  AdvanceVirtualClock(99);
+  EXPECT_FALSE(PeekMessage(&m, w, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+  AdvanceVirtualClock(1);
+  EXPECT_TRUE(PeekMessage(&m, w, WM_TIMER, WM_TIMER, PM_NOREMOVE));
+}
+
 TEST_F(TimersTest, TimerProceduresGetTheTimerAndWindowlessTimersGetTheirOwnIds) {
   static std::vector<UINT> calls;
   calls.clear();
