@@ -119,10 +119,12 @@ void HeadlessBackend::Present(SurfaceId id, const PixelBuffer& pixels, const Scr
   int right = std::min(damaged.right, s.width), bottom = std::min(damaged.bottom, s.height);
   if (left >= right || top >= bottom) return;
   // Both rows advance by pointer; the stores cannot change the strides.
-  const size_t fromStride = static_cast<size_t>(pixels.stride), toStride = static_cast<size_t>(s.width);
+  const size_t fromStride = static_cast<size_t>(pixels.stride);
+  const size_t toStride = static_cast<size_t>(s.width);
   const uint32_t* from = pixels.pixels + static_cast<size_t>(top) * fromStride + left;
   uint32_t* to = s.pixels.data() + static_cast<size_t>(top) * toStride + left;
-  for (int y = top; y < bottom; ++y, from += fromStride, to += toStride) CopyRow(from, to, right - left);
+  for (int y = top; y < bottom; ++y, from += fromStride, to += toStride)
+    CopyRow(from, to, right - left);
 }
 
 void HeadlessBackend::SetCursor(SurfaceId id, CursorShape shape) {

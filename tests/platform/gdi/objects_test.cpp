@@ -283,9 +283,8 @@ TEST(SurfaceDC, ARectangleClipIsTheRegionOfThatRectangle) {
     std::vector<uint32_t> byRect(8 * 4, 0x00FFFFFF), byRegion = byRect;
     zt::PixelBuffer a{8, 4, 8, byRect.data()}, b{8, 4, 8, byRegion.data()};
     HDC rectDC = zt::gdi::CreateSurfaceDC(&a, 1, 0, clip);
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    SetRectRgn(region, clip.left, clip.top, clip.right, clip.bottom);
-    if (clip.left > clip.right) SetRectRgn(region, 0, 0, 0, 0);  // a rectangle the wrong way round is empty
+    // A clip rectangle the wrong way round is empty (a region would swap it).
+    HRGN region = clip.left > clip.right ? CreateRectRgn(0, 0, 0, 0) : CreateRectRgnIndirect(&clip);
     HDC regionDC = zt::gdi::CreateSurfaceDC(&b, 1, 0, region);
     DeleteObject(region);
     auto [rectKind, rectBox] = draw(rectDC);
