@@ -187,11 +187,12 @@ std::vector<FaceStyle> ListFaces() {
 }  // namespace zt::gdi
 
 // Under LeakSanitizer: fontconfig loses a small block while it parses its
-// configuration files, once per process. The leak is the library's, not
-// ours; it is left out of leak reports so that programs and tests that
-// draw text stay clean. Kept here, with the code that loads fontconfig, so
-// it is linked in wherever that is; a program that defines its own list
-// wins over this weak one.
+// configuration files; FcFini frees it when the library is closed at idle,
+// but a process that ends with fontconfig open still holds it. The leak is
+// the library's, not ours; it is left out of leak reports so that programs
+// and tests that draw text stay clean. Kept here, with the font matching,
+// so it is linked in wherever fontconfig can be opened; a program that
+// defines its own list wins over this weak one.
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
