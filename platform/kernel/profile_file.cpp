@@ -4,8 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -58,17 +56,31 @@ std::optional<Entry> EntryOf(std::string_view line) {
   return Entry{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
 }
 
+// The whole file as bytes; false when it cannot be opened. Plain reads, not
+// streams: the stream library would bring its locale machinery into every
+// program that reads a profile.
+bool ReadWholeFile(const std::string& hostPath, std::string& text) {
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
 }  // namespace
 
 ProfileFile ProfileFile::Load(const std::string& hostPath) {
   ProfileFile file;
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWholeFile(hostPath, text)) {
     return file;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string text = content.str();
   bool sawCrLf = false, sawLf = false;
   size_t start = 0;
   while (start < text.size()) {
