@@ -5,7 +5,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <mutex>
+#include "kernel/on_demand_library.h"
 
 namespace zt::gdi {
 
@@ -34,23 +34,20 @@ struct FontconfigLibrary {
   decltype(&FcWeightToOpenType) weightToOpenType;
 };
 
-// The library, loaded and initialised, held for as long as the object
-// lives; the idle release waits for it. Closing it is asked for the next
-// idle moment. Falsy when fontconfig is missing or fails to start.
-class FontconfigUse {
- public:
-  FontconfigUse();
-  explicit operator bool() const { return library_ != nullptr; }
-  const FontconfigLibrary* operator->() const { return library_; }
+// fontconfig, opened, bound and initialised on demand; closed (after
+// FcFini) at the idle moment after its last use ends.
+OnDemandLibrary<FontconfigLibrary>& Fontconfig();
 
- private:
-  std::unique_lock<std::mutex> lock_;
-  const FontconfigLibrary* library_;
+// One use of fontconfig: keeps it open while the object lives. Falsy when
+// fontconfig is missing or fails to start.
+class FontconfigUse : public LibraryUse<FontconfigLibrary> {
+ public:
+  FontconfigUse() : LibraryUse(Fontconfig()) {}
 };
 
-// Finishes and closes fontconfig if it is open (the idle task).
-void ReleaseFontconfig();
+// Finishes and closes fontconfig if it is open and unused (the idle task).
+inline void ReleaseFontconfig() { Fontconfig().CloseIfUnused(); }
 // Whether fontconfig is open now.
-bool FontconfigOpen();
+inline bool FontconfigOpen() { return Fontconfig().IsOpen(); }
 
 }  // namespace zt::gdi

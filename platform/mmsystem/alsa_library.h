@@ -1,10 +1,10 @@
 // The functions of libasound the wave output uses, opened for a sound or a
-// device count and closed when idle (shared_library.h).
+// device count and closed when idle (kernel/on_demand_library.h).
 #pragma once
 
 #include <alsa/asoundlib.h>
 
-#include "shared_library.h"
+#include "kernel/on_demand_library.h"
 
 namespace zt::mm {
 

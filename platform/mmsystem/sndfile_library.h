@@ -1,10 +1,10 @@
 // The functions of libsndfile the wave sources use, opened while a wave
-// file is open and closed when idle (shared_library.h).
+// file is open and closed when idle (kernel/on_demand_library.h).
 #pragma once
 
 #include <sndfile.h>
 
-#include "shared_library.h"
+#include "kernel/on_demand_library.h"
 
 namespace zt::mm {
 

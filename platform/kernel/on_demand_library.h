@@ -1,7 +1,8 @@
 // Libraries opened at their first use instead of linked, and closed again
 // when the program is idle and nothing uses them: a program that never
-// plays a sound never maps them, and one that played or counted devices
-// does not keep them mapped afterwards.
+// plays a sound never maps the sound libraries, and one that matched its
+// fonts or counted sound devices at start-up does not keep fontconfig or
+// ALSA mapped afterwards.
 #pragma once
 
 #include <dlfcn.h>
@@ -11,7 +12,7 @@
 
 #include "kernel/idle.h"
 
-namespace zt::mm {
+namespace zt {
 
 // Points `fn` at the symbol `name` of `library`; false when it is missing.
 template <typename Fn>
@@ -100,4 +101,4 @@ class LibraryUse {
   const Api* api_;
 };
 
-}  // namespace zt::mm
+}  // namespace zt
