@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 #include "gdi/raster.h"
@@ -116,18 +115,6 @@ bool UnrotatedRunMeets(const Region& clip, RealFont& font, int x, int y, int low
       RECT{x + lowest - reach, y - reach, x + highest + reach, y + 2 * reach});
 }
 
-// The underlined characters of a run, by their pen positions.
-void UnderlineCharacters(RealFont& font, const char* text, int length, const RunStyle& style,
-                         const std::function<void(double, double)>& line) {
-  int u = 0;
-  std::vector<int> offsets(static_cast<size_t>(length) + 1, 0);
-  for (int i = 0; i < length; ++i) offsets[static_cast<size_t>(i) + 1] = u += AdvanceAt(font, text, i, style);
-  for (int i : *style.underlined) {
-    if (i < 0 || i >= length) continue;
-    line(offsets[static_cast<size_t>(i)], offsets[static_cast<size_t>(i) + 1]);
-  }
-}
-
 }  // namespace
 
 void RenderRun(DeviceContext& dc, RealFont& font, int escapement, int x, int y, const char* text,
@@ -167,9 +154,15 @@ void RenderRun(DeviceContext& dc, RealFont& font, int escapement, int x, int y, 
   if (font.underline) line(0, width, font.ascent + font.underlinePosition);
   if (font.strikeOut) line(0, width, font.ascent - font.strikeOutPosition);
   if (style.underlined) {
-    UnderlineCharacters(font, text, length, style, [&](double u0, double u1) {
-      line(u0, u1, font.ascent + font.underlinePosition);
-    });
+    std::vector<int> offsets(static_cast<size_t>(length) + 1, 0);
+    for (int i = 0; i < length; ++i)
+      offsets[static_cast<size_t>(i) + 1] = offsets[static_cast<size_t>(i)] +
+                                             AdvanceAt(font, text, i, style);
+    for (int i : *style.underlined) {
+      if (i < 0 || i >= length) continue;
+      line(offsets[static_cast<size_t>(i)], offsets[static_cast<size_t>(i) + 1],
+           font.ascent + font.underlinePosition);
+    }
   }
 }
 
