@@ -115,8 +115,9 @@ void ReadProfileText(const char* key, LPSTR buffer, int size) {
   GetPrivateProfileString(settingsSection, key, "", buffer, size, settingsFile);
 }
 
-// Granularity, EarlyWarning and the hour span from a hand-edited profile
-// are brought into the ranges the ruler and the scheduler rely on.
+// Granularity, EarlyWarning, the hour span and the text's place from a
+// hand-edited profile are brought into the ranges the ruler and the
+// scheduler rely on.
 void BringIntoRange() {
   Granularity = Clamp(Granularity, 1, 60);
   EarlyWarning = Clamp(EarlyWarning, 0, 60);
@@ -128,6 +129,9 @@ void BringIntoRange() {
     EndHour = 22;
   }
   AlarmFlags &= 0xFF;
+  // Any place but the left end reserves the right end for the text, so
+  // the ruler is never drawn over it.
+  if (TimeAndDate != 1004) TimeAndDate = 1005;
   BringRepeatAlarmIntoRange();
 }
 

@@ -158,18 +158,23 @@ TEST_F(SettingsTest, FontTexts) {
 TEST_F(SettingsTest, OutOfRangeValuesAreBroughtIntoRange) {
   const struct {
     const char* profile;
-    int granularity, earlyWarning, startHour, endHour, repeatAlarm, alarmFlags;
+    int granularity, earlyWarning, startHour, endHour, repeatAlarm, alarmFlags, timeAndDate;
   } cases[] = {
-      {"", 5, 10, 8, 22, 0, 7},
-      {"Granularity=0\nEarlyWarning=-1\nRepeatAlarm=7\n", 1, 0, 8, 22, 10, 7},
-      {"Granularity=61\nEarlyWarning=99\nRepeatAlarm=3601\n", 60, 60, 8, 22, 3600, 7},
-      {"Granularity=-3\nRepeatAlarm=-5\nAlarmFlags=263\n", 1, 10, 8, 22, 0, 7},
-      {"RepeatAlarm=1\nStartHour=-1\nEndHour=30\n", 5, 10, 0, 24, 5, 7},
-      {"StartHour=0\nEndHour=24\nRepeatAlarm=3600\n", 5, 10, 0, 24, 3600, 7},
-      {"StartHour=23\nEndHour=24\n", 5, 10, 23, 24, 0, 7},
-      {"StartHour=23\nEndHour=23\n", 5, 10, 8, 22, 0, 7},
-      {"StartHour=10\nEndHour=5\n", 5, 10, 8, 22, 0, 7},
-      {"StartHour=40\nEndHour=0\n", 5, 10, 8, 22, 0, 7},
+      {"", 5, 10, 8, 22, 0, 7, 1005},
+      {"Granularity=0\nEarlyWarning=-1\nRepeatAlarm=7\n", 1, 0, 8, 22, 10, 7, 1005},
+      {"Granularity=61\nEarlyWarning=99\nRepeatAlarm=3601\n", 60, 60, 8, 22, 3600, 7, 1005},
+      {"Granularity=-3\nRepeatAlarm=-5\nAlarmFlags=263\n", 1, 10, 8, 22, 0, 7, 1005},
+      {"RepeatAlarm=1\nStartHour=-1\nEndHour=30\n", 5, 10, 0, 24, 5, 7, 1005},
+      {"StartHour=0\nEndHour=24\nRepeatAlarm=3600\n", 5, 10, 0, 24, 3600, 7, 1005},
+      {"StartHour=23\nEndHour=24\n", 5, 10, 23, 24, 0, 7, 1005},
+      {"StartHour=23\nEndHour=23\n", 5, 10, 8, 22, 0, 7, 1005},
+      {"StartHour=10\nEndHour=5\n", 5, 10, 8, 22, 0, 7, 1005},
+      {"StartHour=40\nEndHour=0\n", 5, 10, 8, 22, 0, 7, 1005},
+      {"TimeAndDate=1004\n", 5, 10, 8, 22, 0, 7, 1004},
+      {"TimeAndDate=1003\n", 5, 10, 8, 22, 0, 7, 1005},
+      {"TimeAndDate=1006\n", 5, 10, 8, 22, 0, 7, 1005},
+      {"TimeAndDate=0\n", 5, 10, 8, 22, 0, 7, 1005},
+      {"TimeAndDate=-1004\n", 5, 10, 8, 22, 0, 7, 1005},
   };
   for (const auto& c : cases) {
     WriteProfile(c.profile);
@@ -180,6 +185,7 @@ TEST_F(SettingsTest, OutOfRangeValuesAreBroughtIntoRange) {
     EXPECT_EQ(EndHour, c.endHour) << c.profile;
     EXPECT_EQ(RepeatAlarm, c.repeatAlarm) << c.profile;
     EXPECT_EQ(AlarmFlags, c.alarmFlags) << c.profile;
+    EXPECT_EQ(TimeAndDate, c.timeAndDate) << c.profile;
   }
 }
 
