@@ -81,15 +81,17 @@ void AppendTimeText(LPSTR text, size_t size, int hour, int minute) {
 
 void AppendHourLabel(LPSTR text, size_t size, int hour) {
   LoadIntlFormats();
-  bool pm = hour > 11;
+  const bool pm = hour > 11;
+  // The hour of the day, not the shown number, marks the span's first
+  // label: 20 shows as 8 without being StartHour 8.
+  const bool first = hour == StartHour;
   if (iTime == 0) {
     if (hour == 0) hour = 12;
     else if (hour > 12) hour -= 12;
   }
   AppendNumber(hour, iTLZero, text, size);
-  // Only the first mark and noon carry the suffix (compared after the
-  // 12-hour conversion).
-  if (hour == StartHour || hour == 12) {
+  // Only the first label and every shown 12 carry the suffix.
+  if (first || hour == 12) {
     AppendBounded(text, size, " ");
     AppendBounded(text, size, Suffix(pm));
   }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/daynumber.h"
 #include "data/settings.h"
@@ -120,24 +121,49 @@ TEST_F(DateTextTest, TimesTable) {
 TEST_F(DateTextTest, HourLabels) {
   struct LabelCase {
     Intl intl;
-    int hour;
+    int startHour, hour;
     const char* text;
   };
   const LabelCase cases[] = {
-      {Intl{}, 8, "8 am"},  // StartHour
-      {Intl{}, 9, "9"},
-      {Intl{}, 12, "12 pm"},
-      {Intl{}, 13, "1"},
-      {Intl{}, 20, "8 pm"},  // compared after the 12-hour conversion
-      {Intl{}, 0, "12 am"},
-      {TwentyFourHour(), 8, "08 "},
-      {TwentyFourHour(), 20, "20"},
+      {Intl{}, 8, 8, "8 am"},  // StartHour
+      {Intl{}, 8, 9, "9"},
+      {Intl{}, 8, 12, "12 pm"},
+      {Intl{}, 8, 13, "1"},
+      {Intl{}, 8, 20, "8"},  // shows as 8, but is not StartHour
+      {Intl{}, 8, 0, "12 am"},
+      {Intl{}, 13, 13, "1 pm"},
+      {Intl{}, 13, 1, "1"},
+      {Intl{}, 0, 0, "12 am"},
+      {TwentyFourHour(), 8, 8, "08 "},
+      {TwentyFourHour(), 8, 20, "20"},
+      {TwentyFourHour(), 13, 13, "13 "},
+      {TwentyFourHour(), 13, 1, "01"},
   };
   for (const LabelCase& c : cases) {
     UseIntl(c.intl);
+    StartHour = c.startHour;
     char text[32] = "";
     AppendHourLabel(text, c.hour);
-    EXPECT_STREQ(text, c.text) << c.hour;
+    EXPECT_STREQ(text, c.text) << c.hour << " from " << c.startHour;
+  }
+}
+
+// The labels a ruler draws, StartHour to EndHour - 1: only the first and
+// noon's carry the suffix.
+TEST_F(DateTextTest, OnlyTheFirstLabelOfTheSpanAndNoonCarryTheSuffix) {
+  const struct {
+    int startHour, endHour;
+    std::vector<int> suffixed;
+  } cases[] = {{8, 22, {8, 12}}, {13, 23, {13}}, {0, 24, {0, 12}}, {12, 13, {12}}};
+  for (const auto& c : cases) {
+    StartHour = c.startHour;
+    std::vector<int> suffixed;
+    for (int hour = c.startHour; hour < c.endHour; ++hour) {
+      char text[32] = "";
+      AppendHourLabel(text, hour);
+      if (std::strchr(text, ' ')) suffixed.push_back(hour);
+    }
+    EXPECT_EQ(suffixed, c.suffixed) << c.startHour << " to " << c.endHour;
   }
 }
 
