@@ -1,5 +1,6 @@
 #include "ruler/geometry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/daynumber.h"
@@ -13,6 +14,13 @@ int RulerWidth() {
 }
 
 int SpanHours() { return EndHour - StartHour; }
+
+int TickElapsedWidth() {
+  if (tickHour < StartHour) return 0;
+  const int elapsed = (tickHour - StartHour) * 60 + tickMinute;
+  const int width = RulerWidth();
+  return std::min(MulDiv(elapsed, width, SpanHours() * 60), width);
+}
 
 WORD DrawnDay() { return todayShown ? TodayDayNumber() : displayedDay; }
 

@@ -8,6 +8,9 @@
 int RulerWidth();
 // EndHour - StartHour.
 int SpanHours();
+// E for the latest tick's time on today's ruler: the part of the span
+// that has passed, in pixels of RW, at most RW.
+int TickElapsedWidth();
 // The day whose reminders are drawn and hit: today while todayShown,
 // else the displayed day.
 WORD DrawnDay();

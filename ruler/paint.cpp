@@ -185,11 +185,9 @@ void DrawFrame(HDC dc) {
 }
 
 void PaintRuler(HWND hwnd) {
-  int elapsed = 0;
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
   todayShown = !(mainDialogWindow && displayedDay != TodayDayNumber());
-  if (todayShown && tickHour >= StartHour) elapsed = (tickHour - StartHour) * 60 + tickMinute;
   paintArea = ps.rcPaint;
   DrawFrameLines(dc);
   if (!TimeDisplay && !DateDisplay)
@@ -198,8 +196,7 @@ void PaintRuler(HWND hwnd) {
     DrawDateTimeText(hwnd, dc);
 
   const int width = RulerWidth();
-  const int span = SpanHours();
-  elapsedWidth = std::min(MulDiv(elapsed, width, span * 60), width);
+  elapsedWidth = todayShown ? TickElapsedWidth() : 0;
   if (ZentraverDisplay && width >= 40) DrawRuler(dc, ps.rcPaint, width);
   timeAtLastPaint = tickSeconds;
   hourAtLastPaint = tickHour;

@@ -1,6 +1,7 @@
 // The main tick (timer 1): the clock, the repaint of the elapsed fill and
 // of the time text, and once, at the first tick, the integrity check of
 // the program's own file.
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/daynumber.h"
@@ -8,6 +9,7 @@
 #include "data/settings.h"
 #include "kernel/clock.h"
 #include "ruler/chimes.h"
+#include "ruler/geometry.h"
 #include "ruler/messages.h"
 #include "ruler/ruler_window.h"
 #include "ruler/scheduler.h"
@@ -40,8 +42,12 @@ void ClockJumped(HWND hwnd) {
 
 void ClockMoved(HWND hwnd) {
   if (todayShown) {
-    const RECT strip = {leftMargin + elapsedWidth, 0, leftMargin + elapsedWidth + kStripWidth,
-                        clientHeight};
+    // From the end painted last to the new end and a strip further: in a
+    // minute the fill can grow by more than the strip (a short span on a
+    // wide window).
+    const int end = TickElapsedWidth();
+    const RECT strip = {leftMargin + std::min(elapsedWidth, end), 0,
+                        leftMargin + std::max(elapsedWidth, end) + kStripWidth, clientHeight};
     // Smoothed text drawn again over itself darkens its edges, so a strip
     // reaching into the text (a full ruler) is erased first.
     RECT overlap;

@@ -242,34 +242,52 @@ class StripPaintTest : public PaintTest {
   }
 };
 
+struct SpanCase {
+  int startHour, endHour;
+  int width;  // of the window
+};
+
 // The ticks repaint only a strip at the end of the fill, and the paint
 // leaves out what cannot reach the strip. A day of ticks a minute apart
 // over an erased window must draw, where the strips passed, exactly what
-// one whole repaint draws: marks, labels, the frame and the symbols.
+// one whole repaint draws: the fill, marks, labels, the frame and the
+// symbols. A short span on a wide window grows the fill by more than the
+// strip's 10 pixels a minute.
 TEST_F(StripPaintTest, StripRepaintsOverADayDrawWhatAWholeRepaintDraws) {
   Settings("DateDisplay=1\nTimeDisplay=0\n");  // the date text keeps its width
   ASSERT_TRUE(Start());
-  for (int minutes : {9 * 60, 9 * 60 + 4, 12 * 60, 15 * 60 + 31, 21 * 60 + 59}) {
+  for (int minutes : {9 * 60, 9 * 60 + 4, 12 * 60, 13 * 60 + 20, 15 * 60 + 31, 21 * 60 + 59}) {
     AddReminder(Today(), minutes / 60, minutes % 60);
     reminderTable[reminderCount - 1].flags = AlarmGiven;  // no popups
   }
-  SetClock(7, 50);
-  Repaint();
-  EraseToBackground();
-  ASSERT_EQ(leftMargin + elapsedWidth, 4);
-  for (int minutes = 7 * 60 + 51; minutes <= 22 * 60 + 10; ++minutes) {
-    SetClock(minutes / 60, minutes % 60);
+  sizingEnabled = TRUE;
+  const SpanCase cases[] = {
+      {8, 22, 1014}, {13, 14, 1920}, {20, 22, 1600}, {0, 24, 1014}, {6, 9, 400},
+  };
+  for (const SpanCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.startHour << " to " << c.endHour << ", " << c.width);
+    StartHour = c.startHour;
+    EndHour = c.endHour;
+    SetWindowPos(rulerWindow, nullptr, 0, 0, c.width, 22, SWP_NOMOVE | SWP_NOZORDER);
+    SetClock(0, 0);
+    Repaint();
+    EraseToBackground();
+    ASSERT_EQ(clientWidth, c.width);
+    ASSERT_EQ(elapsedWidth, 0);
+    for (int minutes = 1; minutes < 24 * 60; ++minutes) SetClock(minutes / 60, minutes % 60);
+    // The strips passed up to 10 pixels behind the end of the fill, into
+    // the date text once the span has passed.
+    const int right = leftMargin + elapsedWidth + 10;
+    ASSERT_GE(elapsedWidth, RulerWidth() - 1);
+    ASSERT_LE(right, clientWidth);
+    const std::vector<uint32_t> ticked = WindowPixels(leftMargin, right);
+    Repaint();
+    const std::vector<uint32_t> whole = WindowPixels(leftMargin, right);
+    ASSERT_EQ(ticked.size(), whole.size());
+    int differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i) differing += ticked[i] != whole[i];
+    EXPECT_EQ(differing, 0);
   }
-  // The last strips reach into the date text.
-  const int right = leftMargin + RulerWidth() + 10;
-  ASSERT_LE(right, clientWidth);
-  const std::vector<uint32_t> ticked = WindowPixels(leftMargin, right);
-  Repaint();
-  const std::vector<uint32_t> whole = WindowPixels(leftMargin, right);
-  ASSERT_EQ(ticked.size(), whole.size());
-  int differing = 0;
-  for (size_t i = 0; i < whole.size(); ++i) differing += ticked[i] != whole[i];
-  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
