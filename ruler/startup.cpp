@@ -102,10 +102,18 @@ void StartMainTick() {
   PostMessage(rulerWindow, WM_TIMER, MainTickTimer, 0);
 }
 
+// A stored window coordinate kept within one screen size either side of
+// the screen, so that nothing computed from it overflows. A rectangle that
+// reaches the screen is placed as it would be unclamped.
+int ToScreenBand(int value, int screenSize) {
+  return std::clamp(value, -screenSize, 2 * screenSize);
+}
+
 }  // namespace
 
 RECT RulerPlacement(int sw, int sh) {
-  RECT r = {MainWndL, MainWndT, MainWndR, MainWndB};
+  RECT r = {ToScreenBand(MainWndL, sw), ToScreenBand(MainWndT, sh), ToScreenBand(MainWndR, sw),
+            ToScreenBand(MainWndB, sh)};
   if (MainWndL == -1) r = {5, sh - 22, sw - 5, sh};
   const int width = std::max(std::min(r.right - r.left, sw), 40);
   const int height = std::max(std::min(r.bottom - r.top, sh), 10);

@@ -1,6 +1,8 @@
 // Start-up, shut-down and the messages that end the program.
 #include <sys/stat.h>
 
+#include <climits>
+
 #include <filesystem>
 #include <fstream>
 
@@ -30,6 +32,12 @@ TEST(RulerPlacement, BringsTheStoredRectangleOntoTheScreen) {
       {"too narrow and too low", 10, 10, 20, 15, {10, 10, 50, 20}},
       {"larger than the screen", -10, -10, 3000, 2000, {0, 0, 1024, 768}},
       {"inverted", 300, 300, 200, 200, {300, 300, 340, 310}},
+      {"left and right at the limits", INT_MIN, 700, INT_MAX, 730, {0, 700, 1024, 730}},
+      {"top and bottom at the limits", 100, INT_MIN, 600, INT_MAX, {100, 0, 600, 768}},
+      {"all at the upper limit", INT_MAX, INT_MAX, INT_MAX, INT_MAX, {984, 758, 1024, 768}},
+      {"all at the lower limit", INT_MIN, INT_MIN, INT_MIN, INT_MIN, {0, 0, 40, 10}},
+      {"inverted across the limits", INT_MAX, INT_MAX, INT_MIN, INT_MIN, {984, 758, 1024, 768}},
+      {"far off the left, reaching in", -2000000000, 700, 300, 730, {0, 700, 1024, 730}},
   };
   for (const auto& c : cases) {
     MainWndL = c.l, MainWndT = c.t, MainWndR = c.r, MainWndB = c.b;
@@ -88,6 +96,19 @@ TEST_F(StartupTest, StoredPlacementWithoutStayOnTopIsNotTopmost) {
   EXPECT_EQ(clientHeight, 30);
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(helpCalls.empty());  // no help for a user who has run it before
+}
+
+// Window keys at the limits of their type, from a hand-edited profile.
+TEST_F(StartupTest, ExtremeStoredPlacementIsBroughtOntoTheScreen) {
+  CreateHelpFile();
+  WriteSettings("MainWndL=-2147483648\nMainWndT=2147483647\nMainWndR=2147483647\n"
+                "MainWndB=-2147483648\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  WriteHostFile("ZT/ZENTRAVE.DAT", "");
+  ASSERT_TRUE(Start());
+  const auto& s = RulerSurface();
+  EXPECT_EQ(s.rect.left, 0);
+  EXPECT_EQ(s.rect.right, kScreenWidth);
+  EXPECT_EQ(s.rect.top, kScreenHeight - 10);  // then grown for the date text
 }
 
 TEST_F(StartupTest, MissingReminderFileOkRunsOnAndCreatesTheFileAtExit) {
