@@ -35,7 +35,8 @@ int CopyString(const std::string& text, LPSTR buffer, int size) {
 
 // Names each ended by a NUL, and a NUL after the last. When they do not
 // fit, the last one is cut and still followed by two NULs, and the result
-// is size - 2.
+// is size - 2. A name that finds no byte left at all is dropped: the name
+// before it then ends in the two NULs.
 int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
   if (size < 2) {
     buffer[0] = '\0';
@@ -45,7 +46,7 @@ int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size) {
   const size_t room = static_cast<size_t>(size) - 1;  // one byte kept for the final NUL
   for (const std::string& name : names) {
     if (used + name.size() + 1 > room) {
-      const size_t part = room - 1 - used;
+      const size_t part = used < room ? room - 1 - used : 0;
       std::memcpy(buffer + used, name.data(), part);
       buffer[room - 1] = '\0';
       buffer[room] = '\0';

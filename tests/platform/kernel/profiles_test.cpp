@@ -134,6 +134,38 @@ TEST_F(ProfilesTest, NullKeyListsKeysAndNullSectionListsSections) {
   EXPECT_EQ(buffer[0], '\0');
 }
 
+// Every buffer size from 2 up: nothing is written past the size, the list
+// ends in two NULs, each name is the file's or a cut of it, and a list that
+// does not fit whole returns size - 2.
+TEST_F(ProfilesTest, ListsOfEveryBufferSizeStayInsideTheBuffer) {
+  WriteHost(Ini(), "[S]\r\nOne=1\r\nTwo=2\r\nThree=3\r\n[T]\r\n[Longer]\r\n[U]\r\n");
+  const struct {
+    const char* section;
+    std::vector<std::string> names;
+  } lists[] = {{"S", {"One", "Two", "Three"}}, {nullptr, {"S", "T", "Longer", "U"}}};
+  constexpr char kGuard = '\x5A';
+  for (const auto& list : lists) {
+    size_t whole = 0;
+    for (const std::string& name : list.names) whole += name.size() + 1;
+    for (int size = 2; size <= static_cast<int>(whole) + 2; ++size) {
+      std::string buffer(static_cast<size_t>(size) + 16, kGuard);
+      const int length =
+          GetPrivateProfileString(list.section, nullptr, "", buffer.data(), size, "test.ini");
+      const std::string context =
+          std::string(list.section ? list.section : "sections") + " size " + std::to_string(size);
+      EXPECT_EQ(buffer.substr(static_cast<size_t>(size)), std::string(16, kGuard)) << context;
+      const bool fits = whole + 1 <= static_cast<size_t>(size);
+      EXPECT_EQ(length, fits ? static_cast<int>(whole) : size - 2) << context;
+      EXPECT_LT(buffer.find(std::string(2, '\0')), static_cast<size_t>(size) - 1) << context;
+      const std::vector<std::string> got = Split(buffer.c_str());
+      ASSERT_LE(got.size(), list.names.size()) << context;
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(list.names[i].rfind(got[i], 0), 0u) << context << ": " << got[i];
+      }
+    }
+  }
+}
+
 TEST_F(ProfilesTest, WinIniLivesInTheWindowsDirectory) {
   ASSERT_TRUE(WriteProfileString("intl", "sShortDate", "d.M.yyyy"));
   EXPECT_EQ(ReadHost(OnC("WINDOWS/WIN.INI")), "[intl]\r\nsShortDate=d.M.yyyy\r\n");
