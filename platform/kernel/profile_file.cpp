@@ -16,6 +16,8 @@
 namespace zt::kernel {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view Trim(std::string_view text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) {
@@ -81,8 +83,14 @@ ProfileFile ProfileFile::Load(const std::string& hostPath) {
   if (!ReadWholeFile(hostPath, text)) {
     return file;
   }
-  bool sawCrLf = false, sawLf = false;
+  // A UTF-8 byte-order mark is no part of the first line; it is written
+  // back in front of the text.
   size_t start = 0;
+  if (text.starts_with(kByteOrderMark)) {
+    file.byteOrderMark_ = kByteOrderMark;
+    start = kByteOrderMark.size();
+  }
+  bool sawCrLf = false, sawLf = false;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     const bool terminated = end != std::string::npos;
@@ -218,7 +226,7 @@ bool ProfileFile::DeleteSection(std::string_view section) {
 }
 
 std::string ProfileFile::Text() const {
-  std::string text;
+  std::string text = byteOrderMark_;
   for (const std::string& line : lines_) {
     text += line;
     text += lineEnd_;
@@ -282,6 +290,9 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& text) {
     ok = put > 0;
     done += ok ? static_cast<size_t>(put) : 0;
   }
+  // The text reaches the disk before the new file takes the old one's
+  // name, so not even a power cut can leave a renamed but empty file.
+  ok = ok && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) {

@@ -34,6 +34,7 @@ class ProfileFile {
   };
   std::optional<Range> FindSection(std::string_view section, size_t from = 0) const;
 
+  std::string byteOrderMark_;  // the file's leading UTF-8 mark, if it has one
   std::vector<std::string> lines_;
   std::string lineEnd_ = "\r\n";
 };
@@ -45,8 +46,9 @@ class ProfileFile {
 template <typename Change>
 bool WithDirectoryLock(const std::string& hostPath, Change change);
 
-// Writes `text` to a new file beside `path` and renames it over the old
-// one, so the file is always either the old or the new one whole. Call it
+// Writes `text` to a new file beside `path`, flushes it to the disk and
+// renames it over the old one, so the file is always either the old or the
+// new one whole. Call it
 // under WithDirectoryLock: the new file has a fixed name, so a writer that
 // was killed leaves at most one stray file, which the next write replaces.
 // A file without write permission is not replaced.

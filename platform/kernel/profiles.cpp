@@ -97,6 +97,17 @@ bool Contains(LPCSTR text, const char* characters) {
   return text != nullptr && std::strpbrk(text, characters) != nullptr;
 }
 
+// A key is written trimmed, so one that is blank, or whose first character
+// after the blanks opens a comment or a section header, could never be
+// read back as a key.
+bool KeyChangesTheFile(LPCSTR key) {
+  if (key == nullptr) {
+    return false;
+  }
+  const char first = key[std::strspn(key, " \t")];
+  return first == '\0' || first == ';' || first == '[' || Contains(key, "=\r\n");
+}
+
 }  // namespace
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
@@ -131,8 +142,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   }
   // A line break, or a bracket or equals sign in the wrong place, would
   // make the file say something else than was written.
-  if (Contains(section, "]\r\n") || Contains(key, "=\r\n") || Contains(value, "\r\n") ||
-      (key != nullptr && (*key == '\0' || *key == ';' || *key == '['))) {
+  if (Contains(section, "]\r\n") || KeyChangesTheFile(key) || Contains(value, "\r\n")) {
     return FALSE;
   }
   const auto host = ProfileHostPath(fileName);

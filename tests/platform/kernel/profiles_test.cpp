@@ -183,7 +183,27 @@ TEST_F(ProfilesTest, TextThatWouldChangeTheFileIsRefused) {
   EXPECT_FALSE(WritePrivateProfileString("S", "K=1", "v", "test.ini"));
   EXPECT_FALSE(WritePrivateProfileString("S", "", "v", "test.ini"));
   EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", "C:\\NODIR\\X.INI"));
+  // Keys are written trimmed: these would become a header, a comment or an
+  // empty key.
+  for (const char* key : {"[T]", " [T]", ";c", "\t;c", " \t ;c", "  ", "\t"}) {
+    EXPECT_FALSE(WritePrivateProfileString("S", key, "v", "test.ini")) << "key '" << key << "'";
+  }
   EXPECT_EQ(ReadHost(Ini()), "[S]\r\nK=v\r\n");
+  ASSERT_TRUE(WritePrivateProfileString("S", "  Padded ", "p", "test.ini"));
+  EXPECT_EQ(Get("S", "Padded"), "p") << "a key with blanks around a name is still a key";
+}
+
+TEST_F(ProfilesTest, LeadingByteOrderMarkIsNoPartOfTheFirstSection) {
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteHost(Ini(), bom + "[S]\r\nK=v\r\n");
+  EXPECT_EQ(Get("S", "K"), "v");
+  char sections[32];
+  GetPrivateProfileString(nullptr, nullptr, "", sections, sizeof sections, "test.ini");
+  EXPECT_EQ(Split(sections), (std::vector<std::string>{"S"}));
+  ASSERT_TRUE(WritePrivateProfileString("S", "New", "n", "test.ini"));
+  EXPECT_EQ(ReadHost(Ini()), bom + "[S]\r\nK=v\r\nNew=n\r\n") << "the mark stays, no second section";
+  WriteHost(Ini(), "K=v\r\n" + bom + "[S]\r\n");
+  EXPECT_EQ(Get("S", "K"), "default") << "only a mark at the very start is skipped";
 }
 
 TEST_F(ProfilesTest, FailedRewriteLeavesTheOldFileWhole) {
