@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "kernel/dos_path.h"
+#include "kernel/host_open.h"
 #include "winapi/kernel.h"
 
 using namespace zt::kernel;
@@ -102,12 +103,7 @@ OpenRequest LocateForOpen(const char* name) {
 }
 
 int OpenHost(const HostLocation& host, int flags, mode_t mode) {
-  struct stat info{};
-  if (::stat(host.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    errno = EACCES;  // DOS opens no directory as a file
-    return -1;
-  }
-  return ::open(host.path.c_str(), flags | O_CLOEXEC, mode);
+  return OpenRegularFile(host.path, flags, mode);
 }
 
 HFILE Fail(LPOFSTRUCT ofs, int error) {
@@ -118,6 +114,25 @@ HFILE Fail(LPOFSTRUCT ofs, int error) {
 }
 
 }  // namespace
+
+namespace zt::kernel {
+
+int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) {
+    return -1;
+  }
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace zt::kernel
 
 HFILE OpenFile(LPCSTR fileName, LPOFSTRUCT ofs, UINT style) {
   if (ofs == nullptr) {

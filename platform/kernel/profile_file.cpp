@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "kernel/dos_path.h"
+#include "kernel/host_open.h"
 
 namespace zt::kernel {
 namespace {
@@ -58,11 +59,11 @@ std::optional<Entry> EntryOf(std::string_view line) {
   return Entry{Trim(trimmed.substr(0, equals)), Trim(trimmed.substr(equals + 1))};
 }
 
-// The whole file as bytes; false when it cannot be opened. Plain reads, not
-// streams: the stream library would bring its locale machinery into every
-// program that reads a profile.
+// The whole file as bytes; false when it cannot be opened or is no regular
+// file. Plain reads, not streams: the stream library would bring its locale
+// machinery into every program that reads a profile.
 bool ReadWholeFile(const std::string& hostPath, std::string& text) {
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(hostPath, O_RDONLY);
   if (fd < 0) return false;
   char chunk[4096];
   for (;;) {

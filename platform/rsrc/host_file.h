@@ -9,7 +9,8 @@
 namespace zt::rsrc {
 
 // A file opened with `flags` (and O_CLOEXEC); get() is negative when the
-// file could not be opened.
+// file could not be opened or is no regular file (a FIFO, a device, a
+// directory).
 class HostFile {
  public:
   HostFile(const std::string& path, int flags);

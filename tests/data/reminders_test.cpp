@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "data/settings.h"
 #include "data_fixture.h"
+#include "finishes_in_time.h"
 #include "winapi/user.h"
 
 namespace {
@@ -110,6 +112,25 @@ TEST_F(ReminderFileTest, MissingFileGivesTheOpenErrorAndAnEmptyTable) {
   reminderCount = 5;
   EXPECT_EQ(LoadReminders(), DOSERR_FILE_NOT_FOUND);
   EXPECT_EQ(reminderCount, 0);
+}
+
+// A FIFO or a directory in the reminder file's place loads at once as an
+// unreadable file: the open error and an empty table.
+TEST_F(ReminderFileTest, WhatIsNoRegularFileLoadsAsUnreadable) {
+  const struct {
+    const char* what;
+    int (*make)(const char* path);
+  } cases[] = {{"FIFO", [](const char* path) { return mkfifo(path, 0666); }},
+               {"directory", [](const char* path) { return mkdir(path, 0777); }}};
+  for (const auto& c : cases) {
+    const std::filesystem::path dat = HostPath("ZENTRAVE.DAT");
+    std::filesystem::remove_all(dat);
+    ASSERT_EQ(c.make(dat.c_str()), 0) << c.what;
+    reminderCount = 5;
+    const auto outcome = zt::test::RunInChild(
+        [] { return LoadReminders() == DOSERR_ACCESS_DENIED && reminderCount == 0; });
+    EXPECT_EQ(outcome, zt::test::ChildOutcome::Passed) << c.what;
+  }
 }
 
 TEST_F(ReminderFileTest, HundredOfHundredAndTwentyAreSavedBack) {

@@ -1,6 +1,9 @@
 // OpenFile and the _l calls: results, DOS error codes and failed writes.
 #include <cstring>
 
+#include <sys/stat.h>
+
+#include "finishes_in_time.h"
 #include "temp_drives.h"
 
 namespace fs = std::filesystem;
@@ -108,14 +111,35 @@ TEST_F(FilesTest, LopenAndLcreat) {
   EXPECT_EQ(DosGetFileAttributes("C:\\RO.TXT") & _A_RDONLY, _A_RDONLY);
 }
 
-TEST_F(FilesTest, FullDiskIsReportedByWrite) {
-  // /dev/full as a file on a drive: every write fails with "no space".
+// A FIFO or a device where a file is expected is refused at once with the
+// code of an unreadable file; a plain open of a FIFO would wait for ever.
+TEST_F(FilesTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo(OnC("PIPE").c_str(), 0666), 0);
   setenv("ZT_DRIVE_F", "/dev", 1);
   zt::InitKernel();
-  const HFILE full = _lopen("F:\\FULL", WRITE);
-  ASSERT_NE(full, HFILE_ERROR);
-  EXPECT_EQ(_lwrite(full, "data", 4), static_cast<UINT>(HFILE_ERROR));
-  _lclose(full);
+  const struct {
+    const char* path;
+    UINT style;
+  } cases[] = {{"C:\\PIPE", OF_READ},     {"C:\\PIPE", OF_WRITE},  {"C:\\PIPE", OF_READWRITE},
+               {"C:\\PIPE", OF_EXIST},    {"C:\\PIPE", OF_CREATE}, {"F:\\NULL", OF_READWRITE},
+               {"F:\\FULL", OF_WRITE}};
+  for (const auto& c : cases) {
+    const auto outcome = zt::test::RunInChild([&] {
+      OFSTRUCT ofs;
+      return OpenFile(c.path, &ofs, c.style) == HFILE_ERROR && ofs.nErrCode == DOSERR_ACCESS_DENIED;
+    });
+    EXPECT_EQ(outcome, zt::test::ChildOutcome::Passed) << c.path << " style " << c.style;
+  }
+  const struct {
+    const char* name;
+    HFILE (*open)();
+  } calls[] = {{"_lopen READ", [] { return _lopen("C:\\PIPE", READ); }},
+               {"_lopen WRITE", [] { return _lopen("C:\\PIPE", WRITE); }},
+               {"_lcreat", [] { return _lcreat("C:\\PIPE", 0); }}};
+  for (const auto& call : calls) {
+    const auto outcome = zt::test::RunInChild([&] { return call.open() == HFILE_ERROR; });
+    EXPECT_EQ(outcome, zt::test::ChildOutcome::Passed) << call.name;
+  }
   unsetenv("ZT_DRIVE_F");
 }
 

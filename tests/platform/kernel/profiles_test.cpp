@@ -4,9 +4,11 @@
 #include <cstring>
 #include <random>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "finishes_in_time.h"
 #include "temp_drives.h"
 
 namespace fs = std::filesystem;
@@ -204,6 +206,24 @@ TEST_F(ProfilesTest, LeadingByteOrderMarkIsNoPartOfTheFirstSection) {
   EXPECT_EQ(ReadHost(Ini()), bom + "[S]\r\nK=v\r\nNew=n\r\n") << "the mark stays, no second section";
   WriteHost(Ini(), "K=v\r\n" + bom + "[S]\r\n");
   EXPECT_EQ(Get("S", "K"), "default") << "only a mark at the very start is skipped";
+}
+
+// A FIFO in the profile's place reads as a missing profile at once; a plain
+// open would wait for a writer for ever.
+TEST_F(ProfilesTest, FifoInPlaceOfTheProfileReadsAsMissing) {
+  fs::create_directories(Ini().parent_path());
+  ASSERT_EQ(mkfifo(Ini().c_str(), 0666), 0);
+  const auto reads = zt::test::RunInChild([&] {
+    char keys[16] = "x";
+    return Get("S", "K") == "default" && GetPrivateProfileInt("S", "K", 7, "test.ini") == 7 &&
+           GetPrivateProfileString("S", nullptr, "", keys, sizeof keys, "test.ini") == 0;
+  });
+  EXPECT_EQ(reads, zt::test::ChildOutcome::Passed);
+  const auto writes = zt::test::RunInChild([&] {
+    WritePrivateProfileString("S", "K", "v", "test.ini");
+    return true;
+  });
+  EXPECT_EQ(writes, zt::test::ChildOutcome::Passed) << "a write reads the old file first";
 }
 
 TEST_F(ProfilesTest, FailedRewriteLeavesTheOldFileWhole) {

@@ -3,6 +3,10 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
+#include "finishes_in_time.h"
+#include "rsrc/checksum.h"
 #include "rsrc/file_resources.h"
 #include "rsrc/version_info.h"
 #include "temp_dir.h"
@@ -30,6 +34,18 @@ TEST(ReadResourcesFromFile, FindsTheProbeResourcesInThisProgram) {
   ASSERT_EQ(info->stringTables.size(), 1u);
   ASSERT_NE(info->stringTables[0].Find("ProductName"), nullptr);
   EXPECT_EQ(*info->stringTables[0].Find("ProductName"), "Probe");
+}
+
+// A FIFO in a program file's place is refused at once, as a file that is
+// no program is; a plain open would wait for a writer for ever.
+TEST(ReadResourcesFromFile, FifoIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir.path() / "PROGRAM";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  const auto outcome = zt::test::RunInChild([&] {
+    return !zt::rsrc::ReadResourcesFromFile(fifo).has_value() && !zt::rsrc::VerifyFileChecksum(fifo);
+  });
+  EXPECT_EQ(outcome, zt::test::ChildOutcome::Passed);
 }
 
 TEST(ReadResourcesFromFile, ProgramWithoutResourcesGivesAnEmptyList) {
