@@ -54,6 +54,35 @@ TEST(Errors, InAnIncludedHeaderNameTheHeader) {
       << message;
 }
 
+// Deep nesting is refused with a message instead of running the compiler
+// out of stack; ordinary depths still compile.
+TEST(Errors, DeeplyNestedExpressionsAreRefused) {
+  TempDir dir;
+  const auto nested = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
+  const struct {
+    std::string script;
+    bool refused;
+  } cases[] = {
+      {"#if " + nested(100000) + "\n#endif\n", true},
+      {"X RCDATA BEGIN " + nested(100000) + " END\n", true},
+      {"X RCDATA BEGIN " + std::string(100000, '-') + "1 END\n", true},
+      {"D DIALOG 0, 0, 9, 9\nBEGIN\n  LTEXT \"a\", 1, 2, 3, 4, 5, " + std::string(100000, '~') + "0\nEND\n",
+       true},
+      {"X RCDATA BEGIN " + nested(200) + " END\n", false},
+      {"#if " + nested(200) + "\n#endif\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 40));
+    const std::string message = CompileErrorOf(c.script, dir.path());
+    if (!c.refused) {
+      EXPECT_EQ(message, "");
+      continue;
+    }
+    EXPECT_EQ(message.rfind((dir.path() / "test.rc").string() + ":", 0), 0u) << message;
+    EXPECT_NE(message.find("expression nested too deeply"), std::string::npos) << message;
+  }
+}
+
 TEST(Errors, ToolExitsWithTheMessageAndWritesNothing) {
   TempDir dir;
   WriteFile(dir.path() / "bad.rc", "X RCDATA\nBEGIN\n  oops\nEND\n");

@@ -73,7 +73,19 @@ class Evaluator {
   int64_t Additive() { static const char* const ops[] = {"+", "-"}; return Binary(&Evaluator::Multiplicative, ops); }
   int64_t Multiplicative() { static const char* const ops[] = {"*", "/", "%"}; return Binary(&Evaluator::Unary, ops); }
 
+  // Every parenthesis and unary operator nests one call deeper; a limit
+  // keeps a script from running the compiler out of stack.
   int64_t Unary() {
+    if (++depth_ > kMaxNesting) {
+      throw CompileError(in_.Peek().where,
+                         "expression nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+    }
+    const int64_t value = UnaryOperand();
+    --depth_;
+    return value;
+  }
+
+  int64_t UnaryOperand() {
     const Token& t = in_.Peek();
     if (IsPunct(t, "-")) { in_.Next(); return Wrap(-Unary()); }
     if (IsPunct(t, "+")) { in_.Next(); return Unary(); }
@@ -100,9 +112,12 @@ class Evaluator {
     throw CompileError(t.where, "expression expected, found '" + t.text + "'");
   }
 
+  static constexpr int kMaxNesting = 256;
+
   TokenStream& in_;
   const SymbolLookup& lookup_;
   bool unknownIsZero_;
+  int depth_ = 0;
 };
 
 }  // namespace
