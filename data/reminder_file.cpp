@@ -55,11 +55,17 @@ int LoadReminders() {
   LONG records = length / static_cast<LONG>(sizeof(ReminderRecord));
   if (records > MaxReminders) records = MaxReminders;
   // Only whole records count: a read that comes up short ends the table.
+  // A record without a date is none (a save never writes one) and is
+  // dropped like any other damage.
   for (LONG i = 0; i < records; ++i) {
-    ReminderRecord& record = reminderTable[i];
+    ReminderRecord& record = reminderTable[reminderCount];
     if (_lread(file, &record, sizeof record) != sizeof record) {
       std::memset(&record, 0, sizeof record);
       break;
+    }
+    if (record.date == 0) {
+      std::memset(&record, 0, sizeof record);
+      continue;
     }
     RepairLoadedRecord(record);
     ++reminderCount;

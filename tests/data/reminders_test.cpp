@@ -108,6 +108,31 @@ TEST_F(ReminderFileTest, LoadCountsWholeRecordsOnly) {
   }
 }
 
+// A record without a date is not a reminder: it never goes off and does
+// not take a slot, wherever it stands in the file.
+TEST_F(ReminderFileTest, RecordsWithoutADateAreDroppedAtLoad) {
+  const ReminderRecord dateless = MakeRecord(0, 600, "dateless");
+  const ReminderRecord first = MakeRecord(7000, 1, "first"), second = MakeRecord(7001, 2, "second");
+  const struct {
+    std::vector<ReminderRecord> file;
+    std::vector<const char*> loaded;
+  } cases[] = {
+      {{dateless}, {}},
+      {{dateless, first}, {"first"}},
+      {{first, dateless, second}, {"first", "second"}},
+      {{first, second, dateless}, {"first", "second"}},
+  };
+  for (const auto& c : cases) {
+    WriteDat(Bytes(c.file));
+    ASSERT_EQ(LoadReminders(), 0);
+    ASSERT_EQ(reminderCount, c.loaded.size());
+    for (size_t i = 0; i < c.loaded.size(); ++i) EXPECT_STREQ(reminderTable[i].text, c.loaded[i]);
+    // The slot after the last one loaded holds nothing of a dropped record.
+    EXPECT_EQ(reminderTable[reminderCount].date, 0);
+    EXPECT_STREQ(reminderTable[reminderCount].text, "");
+  }
+}
+
 TEST_F(ReminderFileTest, MissingFileGivesTheOpenErrorAndAnEmptyTable) {
   reminderCount = 5;
   EXPECT_EQ(LoadReminders(), DOSERR_FILE_NOT_FOUND);
