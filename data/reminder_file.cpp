@@ -2,13 +2,9 @@
 //
 // The file is outside input: every loaded record is brought into shape so
 // that nothing reads past a text field and every field is in range. A save
-// never touches the old file until the new one is complete on disk: the
-// records go to a new file beside it, which is flushed and then renamed
-// over the old one.
-#include <cstdio>
+// never touches the old file until the new one is complete on disk (the
+// kernel's one-step replacement).
 #include <cstring>
-#include <optional>
-#include <string>
 
 #include "data/reminders.h"
 #include "data/seams.h"
@@ -74,16 +70,17 @@ int LoadReminders() {
   return 0;
 }
 
-// Writes every record with a date, without its run-time bits. FALSE as
-// soon as one write comes up short.
-static bool WriteRecords(HFILE file) {
+// Copies every record with a date, without its run-time bits, into
+// `records`; the number copied.
+static int CollectRecords(ReminderRecord* records) {
+  int count = 0;
   for (int i = 0; i < reminderCount; ++i) {
-    ReminderRecord record = reminderTable[i];
-    if (record.date == 0) continue;
-    record.flags &= KeptFlagsMask;
-    if (_lwrite(file, &record, sizeof record) != sizeof record) return false;
+    if (reminderTable[i].date == 0) continue;
+    records[count] = reminderTable[i];
+    records[count].flags &= KeptFlagsMask;
+    ++count;
   }
-  return true;
+  return count;
 }
 
 // An existing reminder file that may not be written (read-only) is not
@@ -101,29 +98,16 @@ static int CheckWritable(LPCSTR path) {
   return error == DOSERR_FILE_NOT_FOUND ? 0 : error;
 }
 
-// Puts the finished new file in the old one's place in one step. The DOS
-// rename never replaces an existing file, so this goes to the host's
-// rename, which swaps the name over atomically.
-static int ReplaceReminderFile(LPCSTR newPath, LPCSTR path) {
-  std::optional<std::string> from = zt::HostPathFromDos(newPath);
-  std::optional<std::string> to = zt::HostPathFromDos(path);
-  if (!from || !to) return DOSERR_PATH_NOT_FOUND;
-  return std::rename(from->c_str(), to->c_str()) == 0 ? 0 : DOSERR_ACCESS_DENIED;
-}
-
+// The records replace the file in one step, so that it is never half
+// written, and it stays the same file: a link stays a link, permissions
+// and group stay as they were.
 static int WriteReminderFile() {
   int error = CheckWritable(reminderFilePath);
   if (error != 0) return error;
-  char newPath[sizeof reminderFilePath];
-  MakeSiblingPath(newPath, sizeof newPath, reminderFilePath, ".NEW");
-  OFSTRUCT ofs{};
-  HFILE file = OpenFile(newPath, &ofs, OF_CREATE | OF_WRITE);
-  if (file == HFILE_ERROR) return OpenErrorCode(ofs, DOSERR_CANNOT_MAKE);
-  bool written = WriteRecords(file) && zt::FlushFile(file);
-  written = _lclose(file) == 0 && written;
-  error = written ? ReplaceReminderFile(newPath, reminderFilePath) : DOSERR_DISK_FULL;
-  if (error != 0) DosDeleteFile(newPath);
-  return error;
+  static ReminderRecord records[MaxReminders];
+  int count = CollectRecords(records);
+  return DosReplaceFileContents(reminderFilePath, records,
+                                static_cast<DWORD>(count) * sizeof(ReminderRecord));
 }
 
 static int ReportSaveFailure(int error, BOOL askOnExit) {

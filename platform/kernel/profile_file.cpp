@@ -264,42 +264,72 @@ void UnlockDirectory(int lock) {
   ::close(lock);  // closing the descriptor releases the lock
 }
 
-bool ReplaceFileAtomically(const std::string& path, const std::string& text) {
-  struct stat old{};
-  const bool existed = ::stat(path.c_str(), &old) == 0;
-  if (existed && (old.st_mode & S_IWUSR) == 0) {
-    return false;  // a read-only profile stays as it is
-  }
-  mode_t mode = old.st_mode & 07777;
-  if (!existed) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  const std::string temp = path + ".new~";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
-  if (fd < 0) {
-    return false;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
+namespace {
+
+// The mode a new file gets: everyone may read and write, less the umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// 0 or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
-  while (ok && done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) {
       continue;
     }
-    ok = put > 0;
-    done += ok ? static_cast<size_t>(put) : 0;
+    if (put <= 0) {
+      return put < 0 ? errno : ENOSPC;
+    }
+    done += static_cast<size_t>(put);
   }
-  // The text reaches the disk before the new file takes the old one's
-  // name, so not even a power cut can leave a renamed but empty file.
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  return 0;
+}
+
+}  // namespace
+
+int ReplaceFileContents(const std::string& path, std::string_view bytes, bool flush) {
+  struct stat old{};
+  const bool existed = ::stat(path.c_str(), &old) == 0;
+  if (existed && (old.st_mode & S_IWUSR) == 0) {
+    return EACCES;  // a read-only file stays as it is
+  }
+  const mode_t mode = existed ? (old.st_mode & 07777) : NewFileMode();
+  const std::string temp = path + ".new~";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, mode);
+  if (fd < 0) {
+    return errno;
+  }
+  // The old file's group where the system lets us give it (the owner's
+  // groups only, unless privileged); the mode after it, as a change of
+  // group may clear set-id bits.
+  if (existed && ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    // the new file keeps the writer's group
+  }
+  int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
+  error = error != 0 ? error : WriteAll(fd, bytes);
+  if (error == 0 && flush && ::fsync(fd) != 0) {
+    error = errno;
+  }
+  if (::close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
     ::unlink(temp.c_str());
   }
-  return ok;
+  return error;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& text) {
+  // The text reaches the disk before the new file takes the old one's
+  // name, so not even a power cut can leave a renamed but empty file.
+  return ReplaceFileContents(path, text, true) == 0;
 }
 
 }  // namespace zt::kernel

@@ -46,12 +46,17 @@ class ProfileFile {
 template <typename Change>
 bool WithDirectoryLock(const std::string& hostPath, Change change);
 
-// Writes `text` to a new file beside `path`, flushes it to the disk and
-// renames it over the old one, so the file is always either the old or the
-// new one whole. Call it
+// Writes `bytes` to a new file beside `path` and renames it over the old
+// one, so the file is always either the old or the new one whole. `path`
+// is the real file (WithDirectoryLock passes it with symbolic links
+// followed, so a link stays a link and its target is replaced). The new
+// file gets the old one's permissions and, where the system allows, its
+// group. With `flush` its data is on the disk before the rename. Call it
 // under WithDirectoryLock: the new file has a fixed name, so a writer that
 // was killed leaves at most one stray file, which the next write replaces.
-// A file without write permission is not replaced.
+// A file without write permission is not replaced. 0 or an errno value.
+int ReplaceFileContents(const std::string& path, std::string_view bytes, bool flush);
+// The same, flushed, for profiles; true on success.
 bool ReplaceFileAtomically(const std::string& path, const std::string& text);
 
 // The lock itself: a descriptor of the locked directory, or -1.

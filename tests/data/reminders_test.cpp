@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@
 namespace {
 
 constexpr size_t kRecordSize = sizeof(ReminderRecord);
+
+// Every name in a host directory.
+std::set<std::string> Names(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    names.insert(entry.path().filename().string());
+  return names;
+}
 
 ReminderRecord MakeRecord(WORD date, WORD time, const char* text) {
   ReminderRecord record{};
@@ -242,7 +251,7 @@ class FailedSaveTest : public ReminderFileTest {
   }
   void ExpectOldFileAndNoLeftovers() const {
     EXPECT_EQ(Dat(), old_);
-    EXPECT_FALSE(std::filesystem::exists(HostPath("ZENTRAVE.NEW")));
+    EXPECT_EQ(Names(root_), (std::set<std::string>{"WINDOWS", "ZENTRAVE.DAT"}));
   }
   std::string old_;
 };
@@ -312,7 +321,30 @@ TEST_F(ReminderFileTest, SaveReplacesTheFileWhole) {
   Fill(2);
   ASSERT_EQ(SaveReminders(FALSE), 0);
   EXPECT_EQ(Dat(), Bytes({reminderTable[0], reminderTable[1]}));
-  EXPECT_FALSE(std::filesystem::exists(HostPath("ZENTRAVE.NEW")));
+  EXPECT_EQ(Names(root_), (std::set<std::string>{"WINDOWS", "ZENTRAVE.DAT"}));
+}
+
+// The reminders may be private, or live in a folder the user keeps
+// elsewhere: a save keeps the file's mode and a link to it.
+TEST_F(ReminderFileTest, SaveKeepsTheFilesPermissionsAndLink) {
+  Fill(2);
+  WriteDat("old");
+  ASSERT_EQ(chmod(HostPath("ZENTRAVE.DAT").c_str(), 0600), 0);
+  ASSERT_EQ(SaveReminders(FALSE), 0);
+  EXPECT_EQ(Dat(), Bytes({reminderTable[0], reminderTable[1]}));
+  EXPECT_EQ(std::filesystem::status(HostPath("ZENTRAVE.DAT")).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  const std::filesystem::path target = HostPath("synced/reminders");
+  std::filesystem::create_directories(target.parent_path());
+  std::filesystem::rename(HostPath("ZENTRAVE.DAT"), target);
+  std::filesystem::create_symlink(target, HostPath("ZENTRAVE.DAT"));
+  Fill(3);
+  ASSERT_EQ(SaveReminders(FALSE), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(HostPath("ZENTRAVE.DAT")));
+  EXPECT_EQ(ReadHostFile("synced/reminders"), Bytes({reminderTable[0], reminderTable[1], reminderTable[2]}));
+  EXPECT_EQ(Names(target.parent_path()), std::set<std::string>{"reminders"});
+  EXPECT_EQ(Names(root_), (std::set<std::string>{"WINDOWS", "ZENTRAVE.DAT", "synced"}));
 }
 
 class CreateReminderTest : public ReminderFileTest {};

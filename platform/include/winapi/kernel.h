@@ -128,6 +128,17 @@ int DosDeleteFile(LPCSTR path);  // read-only files are refused
 // Never replaces an existing file; both paths on the same drive.
 int DosRenameFile(LPCSTR oldPath, LPCSTR newPath);
 
+// Replaces the whole contents of the file `path` by `size` bytes in one
+// step, so that the file is at every moment the old one or the new one
+// whole: the bytes go to a new file beside the file (beside the target of
+// a symbolic link, which stays a link), are flushed to the disk and take
+// the old file's place by a rename. The old file's permissions and, where
+// the system allows, its group are kept. A missing file is created; a
+// read-only one is refused (DOSERR_ACCESS_DENIED) and left as it is; a
+// write that does not fit gives DOSERR_DISK_FULL. On any failure the old
+// file is untouched and nothing is left beside it.
+int DosReplaceFileContents(LPCSTR path, LPCVOID data, DWORD size);
+
 // File attributes.
 #define _A_NORMAL 0x00
 #define _A_RDONLY 0x01
