@@ -51,6 +51,16 @@ const std::vector<std::string>& CurrentDirParts(int drive);
 int CurrentDrive();
 void SetCurrentDrive(int drive);
 
+// The DOS name of the running program's file (what GetModuleFileName
+// gives), found when the drives are read: the DOS path of the host file,
+// or, when that cannot be spelled in DOS or is too long to open, the path
+// on a drive mapped for the program's directory (the last free letter
+// from Y: down). Empty when even that gives none.
+const std::string& ProgramDosPath();
+// Empty when the program's file has a DOS name; else a message for the
+// user that names the host file and says why it has none.
+std::string ProgramPathProblem();
+
 // DOS names of the standard directories.
 std::string WindowsDirectory();  // C:\WINDOWS
 std::string SystemDirectory();   // C:\WINDOWS\SYSTEM

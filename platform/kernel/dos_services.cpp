@@ -72,17 +72,9 @@ UINT GetSystemDirectory(LPSTR buffer, UINT size) {
 }
 
 int GetModuleFileName(HINSTANCE, LPSTR buffer, int size) {
-  std::error_code error;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  if (error || buffer == nullptr || size <= 0) {
+  const std::string& dos = ProgramDosPath();
+  if (dos.empty() || buffer == nullptr || size <= 0) {
     return 0;
-  }
-  std::string dos = zt::DosPathFromHost(exe.string());
-  if (dos.empty()) {
-    return 0;
-  }
-  if (exe.filename().string().find('.') == std::string::npos) {
-    dos += ".EXE";  // a host program "NAME" is the DOS program NAME.EXE
   }
   const size_t length = std::min(dos.size(), static_cast<size_t>(size - 1));
   std::memcpy(buffer, dos.data(), length);

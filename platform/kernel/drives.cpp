@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <pwd.h>
@@ -24,6 +25,8 @@ struct DriveState {
   bool removable[kDriveCount] = {};
   std::vector<std::string> currentDir[kDriveCount];
   int currentDrive = 2;
+  std::string programHostPath;  // the running program's file on the host
+  std::string programDosPath;   // its DOS name, empty when it has none
 };
 
 DriveState& State() {
@@ -140,7 +143,84 @@ void CreateDosDirectory(const std::string& dosPath) {
   }
 }
 
+// The running program's file as the host names it (links followed).
+std::string ProgramHostFile() {
+  std::error_code error;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : exe.string();
+}
+
+// The DOS name of a program file: a host name without an extension gets
+// ".EXE", which LocateDosPath maps back to the bare host name.
+std::string ProgramDosName(const std::string& hostFile) {
+  std::string dos = zt::DosPathFromHost(hostFile);
+  if (!dos.empty() && fs::path(hostFile).filename().string().find('.') == std::string::npos) {
+    dos += ".EXE";
+  }
+  return dos;
+}
+
+// Whether a program can open files by this DOS name (OpenFile keeps full
+// paths below OFS_MAXPATHNAME characters) and it names `hostFile` again.
+// A host name holding a character DOS cannot spell, or a '\', fails here.
+bool LeadsBack(const std::string& dos, const std::string& hostFile) {
+  if (dos.empty() || dos.size() >= OFS_MAXPATHNAME) {
+    return false;
+  }
+  const std::optional<std::string> host = zt::HostPathFromDos(dos);
+  return host && *host == hostFile;
+}
+
+// The last unmapped drive letter from Y: down to D:, or -1.
+int FreeDrive(const DriveState& state) {
+  for (int drive = kFallbackDrive - 1; drive >= 3; --drive) {
+    if (state.roots[drive].empty()) {
+      return drive;
+    }
+  }
+  return -1;
+}
+
+// Gives the program's own file a DOS path that leads back to it. When the
+// drives as mapped give none (a directory name DOS cannot spell, a path
+// too long), a free drive is mapped onto the program's directory, so that
+// the files beside the program are found and saved there.
+void GiveProgramADosPath(DriveState& state) {
+  state.programHostPath = ProgramHostFile();
+  if (state.programHostPath.empty()) {
+    return;
+  }
+  std::string dos = ProgramDosName(state.programHostPath);
+  const int drive = LeadsBack(dos, state.programHostPath) ? -1 : FreeDrive(state);
+  if (drive >= 0) {
+    state.roots[drive] = fs::path(state.programHostPath).parent_path().string();
+    dos = ProgramDosName(state.programHostPath);
+  }
+  if (!LeadsBack(dos, state.programHostPath)) {
+    if (drive >= 0) {
+      state.roots[drive].clear();  // the file's own name is the trouble
+    }
+    dos.clear();
+  }
+  state.programDosPath = dos;
+}
+
 }  // namespace
+
+const std::string& ProgramDosPath() {
+  return Ready().programDosPath;
+}
+
+std::string ProgramPathProblem() {
+  const DriveState& state = Ready();
+  if (!state.programDosPath.empty()) {
+    return std::string();
+  }
+  return "The program file " + (state.programHostPath.empty() ? "(unknown)" : state.programHostPath) +
+         " has no DOS path: its name holds a character DOS cannot spell (: | \" * \\ < > ? or "
+         "a control character) or is too long for one, so the files beside it cannot be found. "
+         "Rename it, or move it to another directory.";
+}
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) {
@@ -362,6 +442,7 @@ void InitKernel() {
   for (const std::string& dir : {WindowsDirectory(), SystemDirectory(), TempDirectory()}) {
     CreateDosDirectory(dir);
   }
+  GiveProgramADosPath(state);
   const std::string here = DosPathFromHost(fs::current_path(error).string());
   DosPath start;
   if (!error && !here.empty() && ParseDosPath(here, start) == 0) {

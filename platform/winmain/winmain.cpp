@@ -9,6 +9,7 @@
 #include <string>
 
 #include "backend/station.h"
+#include "kernel/dos_path.h"
 #include "kernel/idle.h"
 #include "winapi.h"
 #include "winmain/backend_choice.h"
@@ -53,6 +54,20 @@ HINSTANCE PreviousInstance() {
   return HandleFromValue<HINSTANCE>(2);
 }
 
+// FALSE, after telling the user, when the program's own file has no DOS
+// path: the program could find none of the files beside it (its data would
+// read as missing at every start and never be saved). The box needs a
+// display a user looks at; the message also goes to the terminal.
+BOOL ProgramFileReachable(const char* argv0) {
+  const std::string problem = zt::kernel::ProgramPathProblem();
+  if (problem.empty()) return TRUE;
+  std::fprintf(stderr, "%s: %s\n", argv0, problem.c_str());
+  const char* slash = std::strrchr(argv0, '/');
+  if (zt::CurrentStation())
+    MessageBox(nullptr, problem.c_str(), slash ? slash + 1 : argv0, MB_OK | MB_ICONSTOP);
+  return FALSE;
+}
+
 void ConnectSound() {
   zt::mm::SetDefaultBeep([] { zt::CurrentBackend().Bell(); });
   zt::user::SetMessageBeepHandler(&zt::mm::PlayMessageBeep);
@@ -76,6 +91,10 @@ int main(int argc, char** argv) {
   zt::user::InitUser();
   ConnectSound();
   zt::RunWhenIdle(ReturnFreeHeap);
+  if (!ProgramFileReachable(argc > 0 ? argv[0] : "program")) {
+    zt::user::ShutdownUser();
+    return 1;
+  }
 
   std::string commandLine = JoinArguments(argc, argv);
   HINSTANCE instance = HandleFromValue<HINSTANCE>(1);
