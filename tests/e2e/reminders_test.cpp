@@ -152,6 +152,63 @@ TEST(ClockProgram, ADueReminderSoundsAndPopsUpWithoutTakingTheKeyboard) {
   unsetenv("ZT_DRIVE_C");
 }
 
+// Installed where the host path cannot be a DOS path (a name with a
+// character DOS cannot spell, or a path of 128 characters and more), the
+// program still finds its reminder file at start and saves it at the end.
+TEST(ClockProgram, StartedFromAnOddDirectoryItLoadsAndSavesItsReminders) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path drive = fs::path(dir.path()) / "C";
+  fs::create_directories(drive / "WINDOWS");
+  std::ofstream(drive / "WINDOWS" / "ZENTRAVE.INI")
+      << "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n";
+  setenv("ZT_DRIVE_C", drive.c_str(), 1);
+  const fs::path odd[] = {"a:b", "a|b", "a\"b", "a*b", "a\\b", "a\tb",
+                          fs::path(std::string(70, 'x')) / std::string(70, 'y')};
+  for (const fs::path& name : odd) {
+    const fs::path programDir = fs::path(dir.path()) / name;
+    fs::create_directories(programDir);
+    const fs::path program = programDir / "ZENTRAVE.EXE";
+    fs::copy_file(fs::path(zt::test::BinaryDir()) / "ZENTRAVE.EXE", program);
+    std::ofstream(programDir / "ZENTRAVE.HLP") << "help";
+    // One reminder far ahead, and the bytes of a partial record that a
+    // save drops: the file comes back one record long only if it was read
+    // and written.
+    const fs::path data = programDir / "ZENTRAVE.DAT";
+    WriteReminder(data, Now{DayNumberFromDate(2090, 6, 1), 9, 30}, "Kept");
+    std::ofstream(data, std::ios::binary | std::ios::app) << std::string(100, 'x');
+
+    Child clock({program.string()});
+    ASSERT_TRUE(WaitUntilShown("Zentraver")) << name;
+    int status = -1;
+    EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
+    ASSERT_EQ(clock.Wait(10000), 0) << name << ": did not save and end";
+    ASSERT_EQ(fs::file_size(data), sizeof(ReminderRecord)) << name;
+    ReminderRecord saved{};
+    std::ifstream(data, std::ios::binary).read(reinterpret_cast<char*>(&saved), sizeof saved);
+    EXPECT_STREQ(saved.text, "Kept") << name;
+  }
+  unsetenv("ZT_DRIVE_C");
+}
+
+// A program file whose own name DOS cannot spell cannot find the files
+// beside it: it does not start, and a box titled with its name says why.
+TEST(ClockProgram, AProgramFileDOSCannotNameSaysSoInsteadOfStarting) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", "");
+  const fs::path odd = program.parent_path() / "ZEN|TRAVE.EXE";
+  fs::rename(program, odd);
+  Child clock({odd.string()});
+  EXPECT_TRUE(WaitUntilShown("ZEN|TRAVE.EXE"));
+  EXPECT_TRUE(WindowInfo("Zentraver").empty());
+  clock.Signal(SIGTERM);
+  clock.Wait(5000);
+  unsetenv("ZT_DRIVE_C");
+}
+
 // Screen pixels as 0x00RRGGBB, from a screenshot of the whole screen.
 std::vector<uint32_t> Screen(const fs::path& dir, int& width) {
   const std::string shot = (dir / "screen.png").string();
