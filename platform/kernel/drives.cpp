@@ -218,7 +218,8 @@ std::string ProgramPathProblem() {
   }
   return "The program file " + (state.programHostPath.empty() ? "(unknown)" : state.programHostPath) +
          " has no DOS path: its name holds a character DOS cannot spell (: | \" * \\ < > ? or "
-         "a control character) or is too long for one, so the files beside it cannot be found. "
+         "a control character) or is too long for one, or no drive letter is left for its "
+         "directory, so the files beside it cannot be found. "
          "Rename it, or move it to another directory.";
 }
 
