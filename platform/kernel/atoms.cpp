@@ -138,7 +138,8 @@ UINT NameFrom(const AtomTable& table, ATOM atom, LPSTR buffer, int size) {
   }
   std::string name;
   if (atom != 0 && atom < MAXINTATOM) {
-    name = "#" + std::to_string(atom);
+    name = "#";
+    name += std::to_string(atom);
   } else if (const auto found = table.Name(atom)) {
     name = *found;
   } else {

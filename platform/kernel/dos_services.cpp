@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -98,7 +99,8 @@ int GetTempFileName(BYTE drive, LPCSTR prefix, UINT unique, LPSTR tempFileName) 
     const int letter = (drive & 0x7F) == 0 ? CurrentDrive() : ((drive & 0x5F) - 'A');
     dir = std::string{static_cast<char>('A' + letter), ':'};
   }
-  std::string stem = "~" + std::string(prefix ? prefix : "").substr(0, 3);
+  std::string stem = "~";
+  stem += std::string_view(prefix ? prefix : "").substr(0, 3);
   UINT number = unique & 0xFFFF;
   const bool create = number == 0;
   if (create) {

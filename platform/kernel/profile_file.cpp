@@ -109,7 +109,7 @@ ProfileFile ProfileFile::Load(const std::string& hostPath) {
     start = end + 1;
   }
   if (sawLf && !sawCrLf) {
-    file.lineEnd_ = "\n";
+    file.lineEnd_.assign(1, '\n');
   }
   return file;
 }
@@ -171,7 +171,10 @@ bool ProfileFile::Set(std::string_view section, std::string_view key, std::strin
     if (!lines_.empty() && !Trim(lines_.back()).empty()) {
       lines_.emplace_back();
     }
-    lines_.push_back("[" + std::string(Trim(section)) + "]");
+    std::string header = "[";
+    header += Trim(section);
+    header += ']';
+    lines_.push_back(std::move(header));
     lines_.push_back(std::string(Trim(key)) + "=" + std::string(value));
     return true;
   }

@@ -77,7 +77,7 @@ std::string Convert(const Spec& spec, va_list& args) {
         value = static_cast<int16_t>(value);
       }
       const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-      prefix = value < 0 ? "-" : "";
+      if (value < 0) prefix = '-';
       body = Digits(magnitude, 10, false);
       break;
     }

@@ -84,8 +84,9 @@ DialogItemTemplate ParseItem(Cursor& in) {
     item.classByte = first;
     item.className = PredefinedClassName(first);
     if (item.className.empty()) in.ok = false;
-  } else {
-    item.className = first ? std::string(1, static_cast<char>(first)) + in.Str() : std::string();
+  } else if (first) {
+    item.className.assign(1, static_cast<char>(first));
+    item.className += in.Str();
   }
   item.text = in.TextOrOrdinal();
   item.creationData = in.Bytes(in.U8());
