@@ -53,8 +53,8 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const rsrc::DialogTemplate& t,
                  DialogState& state) {
   for (const rsrc::DialogItemTemplate& item : t.items) {
     RECT r = DialogUnitsToPixels(state, item.x, item.y, item.cx, item.cy);
-    std::string text = item.text.isOrdinal ? "#" + std::to_string(item.text.ordinal)
-                                           : item.text.text;
+    std::string text = item.text.text;
+    if (item.text.isOrdinal) text = std::string("#").append(std::to_string(item.text.ordinal));
     DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
     HWND control = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(),
                                   text.c_str(), style, r.left, r.top, r.right - r.left,

@@ -61,10 +61,9 @@ struct Sampled {
 // destination rectangle) are sampled; the rest stay invalid.
 Sampled Sample(DeviceContext& source, DeviceContext& dest, int sx, int sy, int sw, int sh,
                int dw, int dh, RECT visible) {
-  Sampled out;
-  out.pixels.resize(static_cast<size_t>(visible.right - visible.left) *
-                    static_cast<size_t>(visible.bottom - visible.top));
-  out.valid.resize(out.pixels.size());
+  const size_t count = static_cast<size_t>(visible.right - visible.left) *
+                       static_cast<size_t>(visible.bottom - visible.top);
+  Sampled out{std::vector<uint32_t>(count), std::vector<uint8_t>(count)};
   PixelBuffer src = source.Target();
   for (int y = visible.top; y < visible.bottom; ++y) {
     int yy = sy + static_cast<int>((static_cast<long long>(y) * std::abs(sh)) / dh);

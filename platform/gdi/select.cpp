@@ -8,9 +8,8 @@ using namespace zt::gdi;
 
 namespace {
 
-HGDIOBJ SelectBitmap(DeviceContext* dc, uintptr_t handle, HDC dcHandle) {
+HGDIOBJ SelectBitmap(DeviceContext* dc, BitmapObject* bitmap, uintptr_t handle, HDC dcHandle) {
   if (!dc->memory) return nullptr;
-  auto* bitmap = static_cast<BitmapObject*>(Find(handle));
   if (bitmap->selectedInto && bitmap->selectedInto != V(dcHandle) && !bitmap->stock) return nullptr;
   auto* previous = static_cast<BitmapObject*>(dc->state.bitmap.get());
   uintptr_t previousHandle = dc->state.bitmap.handle();
@@ -38,7 +37,7 @@ HGDIOBJ SelectObject(HDC dcHandle, HGDIOBJ object) {
     case Kind::Pen: return Swap(dc->state.pen, handle);
     case Kind::Brush: return Swap(dc->state.brush, handle);
     case Kind::Font: return Swap(dc->state.font, handle);
-    case Kind::Bitmap: return SelectBitmap(dc, handle, dcHandle);
+    case Kind::Bitmap: return SelectBitmap(dc, static_cast<BitmapObject*>(o), handle, dcHandle);
     case Kind::Region: {
       int type = SelectClipRgn(dcHandle, Make<HRGN>(handle));
       return type == ERROR ? nullptr : Make<HGDIOBJ>(static_cast<uintptr_t>(type));

@@ -254,7 +254,8 @@ TEST_F(ProfilesTest, TwoWritingProgramsKeepEachOthersKeys) {
     ASSERT_GE(children[c], 0);
     if (children[c] == 0) {
       for (int k = 0; k < 20; ++k) {
-        const std::string key = "P" + std::to_string(c) + "K" + std::to_string(k);
+        std::string key = "P";
+        key += std::to_string(c) + "K" + std::to_string(k);
         WritePrivateProfileString("S", key.c_str(), "1", "test.ini");
       }
       _exit(0);
