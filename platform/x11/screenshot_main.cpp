@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "backend/station.h"
-#include "x11/png_writer.h"
+#include "png/png_writer.h"
 #include "x11/x11_backend.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "x11/png_writer.h"
+#include "png/png_writer.h"
 
 #include <png.h>
 
