@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 
@@ -99,16 +101,69 @@ LocalDateTime SystemLocalFromSeconds(int64_t seconds) {
   return t;
 }
 
+// "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS", a valid date and time.
+bool ParseStartTime(const char* text, LocalDateTime& t) {
+  int length = 0;
+  t.second = 0;
+  if (std::sscanf(text, "%4d-%2d-%2d %2d:%2d%n", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                  &length) != 5) {
+    return false;
+  }
+  const char* rest = text + length;
+  if (*rest == ':') {
+    if (std::sscanf(rest, ":%2d%n", &t.second, &length) != 1) return false;
+    rest += length;
+  }
+  const year_month_day date{year{t.year}, month{static_cast<unsigned>(t.month)},
+                            std::chrono::day{static_cast<unsigned>(t.day)}};
+  return *rest == '\0' && date.ok() && t.hour >= 0 && t.hour < 24 && t.minute >= 0 &&
+         t.minute < 60 && t.second >= 0 && t.second < 60;
+}
+
+// How far the clock is set ahead of the system clock (negative: behind):
+// ZT_START_TIME names the local time at which the process's clock starts;
+// from there it runs at the system clock's pace. A value that is not a
+// local time is reported on stderr and ignored.
+int64_t OffsetFromEnvironment() {
+  const char* text = std::getenv("ZT_START_TIME");
+  if (text == nullptr || *text == '\0') return 0;
+  LocalDateTime start;
+  std::tm parts{};
+  if (ParseStartTime(text, start)) {
+    parts.tm_year = start.year - 1900;
+    parts.tm_mon = start.month - 1;
+    parts.tm_mday = start.day;
+    parts.tm_hour = start.hour;
+    parts.tm_min = start.minute;
+    parts.tm_sec = start.second;
+    parts.tm_isdst = -1;
+    const std::time_t at = std::mktime(&parts);
+    if (at != static_cast<std::time_t>(-1)) return static_cast<int64_t>(at - std::time(nullptr));
+  }
+  std::fprintf(stderr,
+               "ZT_START_TIME=\"%s\" is not a local time like \"2027-03-10 10:00\"; "
+               "ignored, the clock shows the system time.\n",
+               text);
+  return 0;
+}
+
+// The system clock's time as seconds since 1970, moved by ZT_START_TIME
+// (read once, at the first reading of the clock).
+int64_t SystemSeconds() {
+  static const int64_t offset = OffsetFromEnvironment();
+  return static_cast<int64_t>(std::time(nullptr)) + offset;
+}
+
 }  // namespace
 
 LocalDateTime LocalNow() {
   if (!virtualInUse.load(std::memory_order_acquire)) {
     thread_local LastLocal last;
-    return Remembered(last, static_cast<int64_t>(std::time(nullptr)), SystemLocalFromSeconds);
+    return Remembered(last, SystemSeconds(), SystemLocalFromSeconds);
   }
   std::lock_guard lock(ClockMutex());
   static LastLocal last;
-  if (!Virtual().inUse) return SystemLocalFromSeconds(static_cast<int64_t>(std::time(nullptr)));
+  if (!Virtual().inUse) return SystemLocalFromSeconds(SystemSeconds());
   return Remembered(last, Virtual().wallSeconds, LocalFromSeconds);
 }
 
