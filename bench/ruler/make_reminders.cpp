@@ -1,7 +1,8 @@
 // zt_bench_reminders FILE: writes the measurements' reminder file for the
 // local date and time now (100 reminders, 10 of them today, the first
 // today 20 minutes from now). Fails within 30 minutes of midnight, where
-// today's ten would not fit.
+// today's ten would not fit; measure_clock.sh sets the clock to a morning
+// with ZT_START_TIME.
 #include <cstdio>
 
 #include "bench_reminders.h"

@@ -57,6 +57,9 @@ mkdir -p "$work/C/WINDOWS" "$work/C/ZT"
 printf '[Zentraver]\r\nDisplayFirstTimeMsg=0\r\nLastVersionRun=1\r\n' >"$work/C/WINDOWS/ZENTRAVE.INI"
 cp "$bin/ZENTRAVE.EXE" "$work/C/ZT/"
 echo help >"$work/C/ZT/ZENTRAVE.HLP"
+# The reminder tool and every start of the clock see the same morning,
+# whatever the hour of the run: today's ten reminders fall after 10:20.
+export ZT_START_TIME="2027-03-10 10:00"
 "$bin/zt_bench_reminders" "$work/C/ZT/ZENTRAVE.DAT"
 export ZT_DRIVE_C=$work/C ZT_FIRST_PAINT_STAMP=1
 

@@ -27,6 +27,7 @@ namespace {
 using namespace zt::e2e;
 
 TEST(ClockProgram, StripAtTheBottomThenTheInstallerMessageSavesAndEnds) {
+  const ClockStartsAt start("2027-03-10 10:00");
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());

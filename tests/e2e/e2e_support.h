@@ -3,6 +3,7 @@
 // reading its profile.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -29,5 +30,16 @@ using zt::test::StackedTitles;
 std::filesystem::path InstallProgram(const std::filesystem::path& drive, const std::string& settings);
 // The keys of [Zentraver] in a profile file.
 std::map<std::string, std::string> ProfileKeys(const std::filesystem::path& file);
+
+// While it lives, the programs a test starts have their clock start at
+// `localTime` ("2027-03-10 10:00", through ZT_START_TIME) and run on from
+// there, whatever the hour the test runs at.
+class ClockStartsAt {
+ public:
+  explicit ClockStartsAt(const char* localTime) { setenv("ZT_START_TIME", localTime, 1); }
+  ~ClockStartsAt() { unsetenv("ZT_START_TIME"); }
+  ClockStartsAt(const ClockStartsAt&) = delete;
+  ClockStartsAt& operator=(const ClockStartsAt&) = delete;
+};
 
 }  // namespace zt::e2e

@@ -4,8 +4,6 @@
 // held with the mouse follows the pointer in steps of the granularity.
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -50,21 +48,15 @@ void WriteWave(const fs::path& path) {
   for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 20) < 10 ? 8000 : -8000));
 }
 
-struct Now {
+struct Minute {
   WORD day;
   int hour, minute;
 };
 
-// The local day and minute `ahead` seconds from now.
-Now LocalNow(int ahead = 0) {
-  const time_t t = time(nullptr) + ahead;
-  struct tm local {};
-  localtime_r(&t, &local);
-  return {DayNumberFromDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), local.tm_hour,
-          local.tm_min};
-}
+// The day the programs' clock is on in these tests.
+WORD TestDay() { return DayNumberFromDate(2027, 3, 10); }
 
-void WriteReminder(const fs::path& file, const Now& when, const char* text) {
+void WriteReminder(const fs::path& file, const Minute& when, const char* text) {
   ReminderRecord r{};
   r.date = when.day;
   r.time = static_cast<WORD>(when.hour * 60 + when.minute);
@@ -81,6 +73,10 @@ std::string FocusedWindowName() {
 }
 
 TEST(ClockProgram, ADueReminderSoundsAndPopsUpWithoutTakingTheKeyboard) {
+  // Due 30 seconds after the program starts, so that it is up and the
+  // user typing before.
+  const ClockStartsAt start("2027-03-10 10:00:30");
+  const Minute due{TestDay(), 10, 1};
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
@@ -93,10 +89,6 @@ TEST(ClockProgram, ADueReminderSoundsAndPopsUpWithoutTakingTheKeyboard) {
   const std::string pcm = "file:FILE=" + played.string() + ",FORMAT=raw";
   setenv("ZT_ALSA_PCM", pcm.c_str(), 1);
 
-  // Due at the start of the next minute, or of the one after when this one
-  // is nearly over, so that the program is up and the user typing before.
-  const int secondsLeft = 60 - static_cast<int>(time(nullptr) % 60);
-  const Now due = LocalNow(secondsLeft < 15 ? secondsLeft + 60 : secondsLeft);
   WriteReminder(programDir / "ZENTRAVE.DAT", due, "Call the dentist");
   char caption[128] = "";
   AppendTimeText(caption, due.hour, due.minute);
@@ -113,7 +105,7 @@ TEST(ClockProgram, ADueReminderSoundsAndPopsUpWithoutTakingTheKeyboard) {
   ASSERT_TRUE(WindowInfo(caption).empty()) << "the alert came before its time";
 
   bool shown = false;
-  for (int i = 0; i < 1000 && !shown; ++i) {  // up to 100 s: the next two minutes
+  for (int i = 0; i < 1000 && !shown; ++i) {  // up to 100 s
     shown = WindowInfo(caption)["Map State"] == "IsViewable";
     if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -220,9 +212,9 @@ std::vector<uint32_t> Screen(const fs::path& dir, int& width) {
 }
 
 TEST(ClockProgram, HoldingASymbolDragsTheReminderInStepsOfTheGranularity) {
-  const Now soon = LocalNow(30 * 60);
-  if (soon.hour >= 22 || soon.day != LocalNow().day)
-    GTEST_SKIP() << "needs an hour and a half of the day left";
+  // Half an hour ahead, with room on the day to drag it later.
+  const ClockStartsAt start("2027-03-10 10:00");
+  const Minute soon{TestDay(), 10, 30};
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
