@@ -168,7 +168,7 @@ TEST(ClockProgram, StartedFromAnOddDirectoryItLoadsAndSavesItsReminders) {
     // save drops: the file comes back one record long only if it was read
     // and written.
     const fs::path data = programDir / "ZENTRAVE.DAT";
-    WriteReminder(data, Now{DayNumberFromDate(2090, 6, 1), 9, 30}, "Kept");
+    WriteReminder(data, Minute{DayNumberFromDate(2090, 6, 1), 9, 30}, "Kept");
     std::ofstream(data, std::ios::binary | std::ios::app) << std::string(100, 'x');
 
     Child clock({program.string()});
