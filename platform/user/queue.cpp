@@ -104,15 +104,8 @@ bool FetchInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
   return false;
 }
 
-}  // namespace
-
-void PollBackend() { B().WaitInput(0, *S().sink); }
-
-bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool poll) {
+bool FetchPosted(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
   State& s = S();
-  if (s.callDepth == 0) s.graveyard.clear();
-  bool take = (remove & PM_REMOVE) != 0;
-  if (poll) PollBackend();
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     if (!Matches(*it, hwnd, first, last)) continue;
     *msg = *it;
@@ -122,7 +115,24 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool 
     }
     return true;
   }
+  return false;
+}
+
+}  // namespace
+
+void PollBackend() { B().WaitInput(0, *S().sink); }
+
+bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool poll) {
+  State& s = S();
+  if (s.callDepth == 0) s.graveyard.clear();
+  bool take = (remove & PM_REMOVE) != 0;
+  if (poll) PollBackend();
+  if (FetchPosted(msg, hwnd, first, last, take)) return true;
   if (FetchInput(msg, hwnd, first, last, take)) return true;
+  // Display events handled while looking for input may have posted
+  // messages (a close request posts SC_CLOSE): they come before anything
+  // less urgent, and before the loop sleeps.
+  if (FetchPosted(msg, hwnd, first, last, take)) return true;
   if (s.quit && InRange(WM_QUIT, first, last)) {
     *msg = Made(nullptr, WM_QUIT, static_cast<WPARAM>(s.quitCode), 0);
     if (take) s.quit = false;

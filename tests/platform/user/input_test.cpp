@@ -188,6 +188,27 @@ TEST_F(InputTest, SystemKeysAndClosingFromTheDisplay) {
   EXPECT_FALSE(IsWindow(v));
 }
 
+// The SC_CLOSE that a close request posts while the loop takes input is
+// handed out by that same fetch, not after the next sleep (here a 5-second
+// timer's).
+TEST_F(InputTest, CloseFromTheDisplayComesBeforeTheLoopSleeps) {
+  HWND w = Popup(0, 0, 50, 50);
+  SetTimer(w, 1, 5000, nullptr);
+  headless::PumpUntilIdle();
+  const SurfaceId surface = static_cast<SurfaceId>(HandleValue(w));
+  const uint64_t start = Screen().NowMs();
+  MSG msg{};
+  Screen().RequestClose(surface);
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_SYSCOMMAND));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(SC_CLOSE));
+  Screen().RequestClose(surface);
+  ASSERT_TRUE(GetMessage(&msg, nullptr, 0, 0));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_SYSCOMMAND));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(SC_CLOSE));
+  EXPECT_EQ(Screen().NowMs(), start);
+}
+
 TEST_F(InputTest, EndingTheSessionAsksEveryWindowAndQuitsOnlyIfAllAgree) {
   HWND a = Popup(0, 0, 50, 50);
   bool refuse = true;
