@@ -1,12 +1,16 @@
 // The headless backend: surfaces in memory, injected input, virtual time.
 #include "headless/headless.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "backend/end_signals.h"
 #include "kernel/clock.h"
 
 namespace zt {
@@ -51,7 +55,12 @@ bool Inside(const ScreenRect& r, int x, int y) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(int width, int height) : width_(width), height_(height) {}
+HeadlessBackend::HeadlessBackend(int width, int height)
+    : width_(width), height_(height), wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+HeadlessBackend::~HeadlessBackend() {
+  if (wakeFd_ >= 0) close(wakeFd_);
+}
 
 SurfaceId HeadlessBackend::CreateSurface(const SurfaceParams& params) {
   SurfaceId id = nextId_++;
@@ -156,16 +165,23 @@ bool HeadlessBackend::WaitInput(int64_t timeoutMs, InputSink& sink) {
     AdvanceVirtualClock(static_cast<uint64_t>(timeoutMs));
     return false;
   }
-  std::unique_lock<std::mutex> lock(wakeMutex_);
-  wakeSignal_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
-  woken_ = false;
+  SleepUntilWoken(timeoutMs);
   return false;
 }
 
+// Wake() and an end signal cut the sleep short; the loop takes the signal.
+void HeadlessBackend::SleepUntilWoken(int64_t timeoutMs) {
+  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {EndSignalFd(), POLLIN, 0}};
+  const int timeout = static_cast<int>(std::min<int64_t>(timeoutMs, 1 << 30));
+  if (poll(fds, 2, timeout) > 0 && (fds[0].revents & POLLIN)) {
+    uint64_t count;
+    [[maybe_unused]] ssize_t drained = read(wakeFd_, &count, sizeof count);
+  }
+}
+
 void HeadlessBackend::Wake() {
-  std::lock_guard<std::mutex> lock(wakeMutex_);
-  woken_ = true;
-  wakeSignal_.notify_all();
+  const uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = write(wakeFd_, &one, sizeof one);
 }
 
 // ---------------------------------------------------------------- input

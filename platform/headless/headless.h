@@ -4,12 +4,10 @@
 // a program waiting for a 5-second timer runs without waiting.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,9 @@ namespace zt {
 class HeadlessBackend : public Backend {
  public:
   HeadlessBackend(int width, int height);
+  ~HeadlessBackend() override;
+  HeadlessBackend(const HeadlessBackend&) = delete;
+  HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
   // ---- Backend
   int ScreenWidth() const override { return width_; }
@@ -86,6 +87,7 @@ class HeadlessBackend : public Backend {
   SurfaceId SurfaceAt(int x, int y) const;
   InputEvent Pointer(InputKind kind, int x, int y, int button);
   void Stamp(InputEvent& e);
+  void SleepUntilWoken(int64_t timeoutMs);
 
   int width_, height_;
   SurfaceId nextId_ = kFirstSurfaceId;
@@ -98,9 +100,7 @@ class HeadlessBackend : public Backend {
   int bells_ = 0;
   int presents_ = 0;
   uint64_t wakeups_ = 0;
-  std::mutex wakeMutex_;
-  std::condition_variable wakeSignal_;
-  bool woken_ = false;
+  int wakeFd_ = -1;  // an eventfd: Wake() from any thread
 };
 
 // Makes a headless backend; tests hand it to SetBackend.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "backend/end_signals.h"
 #include "user/input_sink.h"
 #include "user/user_state.h"
 
@@ -171,7 +172,8 @@ bool ResolveKey(const InputEvent& e, MSG* msg) {
   return true;
 }
 
-void EndSession() {
+// Whether every window agreed to end.
+bool EndSession() {
   std::vector<HWND> tops = S().zorder;
   bool agreed = true;
   for (HWND h : tops)
@@ -182,6 +184,7 @@ void EndSession() {
   for (HWND h : tops)
     if (Find(h)) SendMessage(h, WM_ENDSESSION, agreed, 0);
   if (agreed) PostQuitMessage(0);
+  return agreed;
 }
 
 }  // namespace
@@ -262,6 +265,10 @@ void HandleRefusedClick(const InputEvent& e) {
     MessageBeep(0);
     ActivateWindow(popup, WA_ACTIVE);
   }
+}
+
+void HandleEndSignal() {
+  if (TakeEndSignal() && !EndSession()) EndSignalRefused();
 }
 
 bool HandleSystemEvent(const InputEvent& e) {

@@ -127,6 +127,7 @@ bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool 
   if (s.callDepth == 0) s.graveyard.clear();
   bool take = (remove & PM_REMOVE) != 0;
   if (poll) PollBackend();
+  HandleEndSignal();
   if (FetchPosted(msg, hwnd, first, last, take)) return true;
   if (FetchInput(msg, hwnd, first, last, take)) return true;
   // Display events handled while looking for input may have posted

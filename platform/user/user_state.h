@@ -227,6 +227,9 @@ bool ResolveInput(const InputEvent& e, MSG* msg);
 void ApplyInput(const InputEvent& e, const MSG& msg, bool* eat);
 void HandleRefusedClick(const InputEvent& e);
 bool HandleSystemEvent(const InputEvent& e);
+// A signal that ends the program (backend/end_signals.h) ends the session
+// as the end of the display does.
+void HandleEndSignal();
 bool TimerMatches(const MSG& msg);
 void KillTimersOf(HWND hwnd);
 void DropMessagesOf(HWND hwnd);

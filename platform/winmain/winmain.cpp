@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "backend/end_signals.h"
 #include "backend/station.h"
 #include "kernel/dos_path.h"
 #include "kernel/idle.h"
@@ -81,6 +82,7 @@ void ReturnFreeHeap() { malloc_trim(0); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  zt::CatchEndSignals();
   std::string error;
   auto backend = zt::ChooseBackend(error);
   if (!backend) {
@@ -103,5 +105,6 @@ int main(int argc, char** argv) {
   zt::user::SetMessageBeepHandler(nullptr);
   zt::mm::SetDefaultBeep({});
   zt::user::ShutdownUser();
+  zt::DieOfEndSignal();
   return result;
 }

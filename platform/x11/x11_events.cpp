@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cstdio>
 
+#include "backend/end_signals.h"
 #include "x11/x11_backend_impl.h"
 #include "x11/x11_clipboard.h"
 #include "x11/x11_keymap.h"
@@ -260,16 +261,22 @@ bool X11Backend::Sleep(int64_t deadlineMs, bool wakeable) {
     }
     if (XQLength(d_) > 0) return true;
   }
-  // Without a connection only Wake() or the time-out can end the wait.
-  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {conn_->fd(), POLLIN, 0}};
-  pollfd* first = wakeable ? fds : fds + 1;
-  nfds_t count = (wakeable ? 1 : 0) + (live ? 1 : 0);
-  int n = poll(first, count, timeout);
+  // Without a connection only Wake(), an end signal or the time-out can
+  // end the wait.
+  pollfd fds[3];
+  nfds_t count = 0;
+  if (wakeable) {
+    fds[count++] = {wakeFd_, POLLIN, 0};
+    fds[count++] = {EndSignalFd(), POLLIN, 0};  // ignored by poll() while -1
+  }
+  if (live) fds[count++] = {conn_->fd(), POLLIN, 0};
+  int n = poll(fds, count, timeout);
   if (wakeable && n > 0 && (fds[0].revents & POLLIN)) {
     DrainWake();
     return false;
   }
-  return true;
+  // The signal is taken by USER's loop, which the caller returns to.
+  return !(wakeable && n > 0 && (fds[1].revents & POLLIN));
 }
 
 bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
