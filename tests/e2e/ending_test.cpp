@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -93,6 +94,8 @@ struct CloseCase {
   CloseBy how;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+
 class WindowManagerClose : public EndingTheClock, public ::testing::WithParamInterface<CloseCase> {
 };
 
@@ -102,7 +105,8 @@ TEST_P(WindowManagerClose, SavesAtOnce) {
   Start(c.withManager);
   if (HasFatalFailure()) return;
   if (c.how == CloseBy::AltF4)
-    RunOutput({"xdotool", "search", "--name", "^Zentraver$", "windowactivate", "--sync"});
+    RunOutput({"timeout", "10", "xdotool", "search", "--name", "^Zentraver$", "windowactivate",
+               "--sync"});
   const auto start = Clock::now();
   int status = -1;
   if (c.how == CloseBy::AltF4)
