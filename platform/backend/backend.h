@@ -53,6 +53,9 @@ enum class InputKind {
   CloseRequest,  // the user or the window manager asks the surface to close
   SessionEnd,    // the display or the session is going away
   StationMessage,  // a message from another program arrived (see station.h)
+  SurfaceMoved,    // rect: where the display (a window manager, say) put the
+                   // surface, screen coordinates; the program's own moves
+                   // are not reported
 };
 
 enum MouseButton { ButtonLeft = 1, ButtonMiddle = 2, ButtonRight = 3 };
@@ -75,7 +78,7 @@ struct InputEvent {
   unsigned character = 0;  // the character the key types, 0 for none
   bool autoRepeat = false;
   uint32_t modifiers = 0;  // InputModifier bits at the time of the event
-  ScreenRect rect;         // Expose
+  ScreenRect rect;         // Expose, SurfaceMoved
   uint64_t timeMs = 0;     // the backend's clock
 };
 

@@ -83,6 +83,11 @@ void HeadlessBackend::DestroySurface(SurfaceId id) {
 
 void HeadlessBackend::MoveSurface(SurfaceId id, const ScreenRect& rect) {
   if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.rect = rect;
+  ++moves_;
+  // As on a real display, a report made before this request is superseded.
+  std::erase_if(pending_, [&](const InputEvent& e) {
+    return e.kind == InputKind::SurfaceMoved && e.surface == id;
+  });
 }
 
 void HeadlessBackend::ShowSurface(SurfaceId id, bool visible) {
@@ -249,6 +254,18 @@ void HeadlessBackend::RequestClose(SurfaceId id) {
   InputEvent e;
   e.kind = InputKind::CloseRequest;
   e.surface = id;
+  Stamp(e);
+  Inject(e);
+}
+
+void HeadlessBackend::PlaceSurface(SurfaceId id, const ScreenRect& rect) {
+  auto it = surfaces_.find(id);
+  if (it == surfaces_.end()) return;
+  it->second.rect = rect;
+  InputEvent e;
+  e.kind = InputKind::SurfaceMoved;
+  e.surface = id;
+  e.rect = rect;
   Stamp(e);
   Inject(e);
 }

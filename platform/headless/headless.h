@@ -54,6 +54,8 @@ class HeadlessBackend : public Backend {
   void KeyUp(unsigned virtualKey);
   void Type(unsigned virtualKey, unsigned character = 0);
   void RequestClose(SurfaceId id);
+  // A window manager puts the surface at `rect`; the program hears of it.
+  void PlaceSurface(SurfaceId id, const ScreenRect& rect);
   void EndSession();
   void Inject(const InputEvent& event);
 
@@ -82,6 +84,8 @@ class HeadlessBackend : public Backend {
   // How often the loop slept (a wait with nothing to deliver).
   uint64_t Wakeups() const { return wakeups_; }
   int PresentCount() const { return presents_; }
+  // How often the program moved or sized a surface.
+  int MoveCount() const { return moves_; }
 
  private:
   SurfaceId SurfaceAt(int x, int y) const;
@@ -99,6 +103,7 @@ class HeadlessBackend : public Backend {
   SurfaceId captured_ = 0;
   int bells_ = 0;
   int presents_ = 0;
+  int moves_ = 0;
   uint64_t wakeups_ = 0;
   int wakeFd_ = -1;  // an eventfd: Wake() from any thread
 };

@@ -295,6 +295,9 @@ bool HandleSystemEvent(const InputEvent& e) {
     case InputKind::SessionEnd:
       EndSession();
       return true;
+    case InputKind::SurfaceMoved:
+      if (w) TakeDisplayPlace(w, RECT{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
+      return true;
     default:
       return false;
   }

@@ -58,7 +58,19 @@ void RestackChild(Window* w, HWND after) {
   InvalidateWhole(w, true);
 }
 
-void ApplyRect(Window* w, const RECT& next, UINT flags) {
+// A place the display reported earlier and the program has not taken yet is
+// overridden by a move the program makes now.
+void DropReportedPlaces(SurfaceId id) {
+  auto& input = S().input;
+  input.erase(std::remove_if(input.begin(), input.end(),
+                             [&](const InputEvent& e) {
+                               return e.kind == InputKind::SurfaceMoved && e.surface == id;
+                             }),
+              input.end());
+}
+
+// `tellDisplay` is false when the display itself moved the window.
+void ApplyRect(Window* w, const RECT& next, UINT flags, bool tellDisplay = true) {
   RECT old = w->rect;
   bool sized = Width(old) != Width(next) || Height(old) != Height(next);
   bool redraw = !(flags & SWP_NOREDRAW);
@@ -69,7 +81,10 @@ void ApplyRect(Window* w, const RECT& next, UINT flags) {
       w->frameDirty = true;
       InvalidateWhole(w, true);
     }
-    B().MoveSurface(w->surface->id, ScreenRect{next.left, next.top, next.right, next.bottom});
+    if (tellDisplay) {
+      DropReportedPlaces(w->surface->id);
+      B().MoveSurface(w->surface->id, ScreenRect{next.left, next.top, next.right, next.bottom});
+    }
   } else {
     if (IsVisibleDeep(w) && redraw) InvalidateRect(w->parent, &old, TRUE);
     w->frameDirty = true;
@@ -78,7 +93,31 @@ void ApplyRect(Window* w, const RECT& next, UINT flags) {
   RetargetDCs(TopLevelOf(w));
 }
 
+// WM_MOVE (the client origin) and WM_SIZE (the client size) after a change.
+void NotifyPlaced(HWND hwnd, bool moved, bool sized) {
+  Window* w = Find(hwnd);
+  if (w && moved) {
+    POINT origin = IsTopLevel(w) ? ClientOriginOnScreen(w)
+                                 : POINT{w->rect.left + ClientInWindow(w).left,
+                                         w->rect.top + ClientInWindow(w).top};
+    SendLocal(w, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+  }
+  if ((w = Find(hwnd)) && sized) {
+    RECT c = ClientRectOf(w);
+    SendLocal(w, WM_SIZE, SizeType(w), MAKELPARAM(c.right, c.bottom));
+  }
+}
+
 }  // namespace
+
+void TakeDisplayPlace(Window* w, const RECT& next) {
+  bool moved = next.left != w->rect.left || next.top != w->rect.top;
+  bool sized = Width(next) != Width(w->rect) || Height(next) != Height(w->rect);
+  if (!moved && !sized) return;
+  HWND hwnd = w->handle;
+  ApplyRect(w, next, 0, false);
+  NotifyPlaced(hwnd, moved, sized);
+}
 
 MINMAXINFO QueryMinMax(Window* w) {
   int sw = B().ScreenWidth(), sh = B().ScreenHeight();
@@ -118,16 +157,7 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   if (!(flags & (SWP_NOACTIVATE | SWP_HIDEWINDOW)) && (w = Find(hwnd)) && IsTopLevel(w))
     ActivateWindow(hwnd, WA_ACTIVE);
-  if ((w = Find(hwnd)) && moved) {
-    POINT origin = IsTopLevel(w) ? ClientOriginOnScreen(w)
-                                 : POINT{w->rect.left + ClientInWindow(w).left,
-                                         w->rect.top + ClientInWindow(w).top};
-    SendLocal(w, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
-  }
-  if ((w = Find(hwnd)) && sized) {
-    RECT c = ClientRectOf(w);
-    SendLocal(w, WM_SIZE, SizeType(w), MAKELPARAM(c.right, c.bottom));
-  }
+  NotifyPlaced(hwnd, moved, sized);
   return TRUE;
 }
 

@@ -237,6 +237,9 @@ void DropMessagesOf(HWND hwnd);
 // The move and size loops (sizemove.cpp).
 void RunSizeMoveLoop(HWND hwnd, UINT command);
 MINMAXINFO QueryMinMax(Window* w);
+// The display (a window manager) put a top-level window at `rect`: the
+// window follows, with WM_MOVE and WM_SIZE, without asking the display.
+void TakeDisplayPlace(Window* w, const RECT& rect);
 
 // Station: other programs' windows (station_link.cpp).
 bool RemoteExists(HWND hwnd);

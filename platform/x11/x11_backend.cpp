@@ -161,7 +161,9 @@ SurfaceId X11Backend::CreateSurface(const SurfaceParams& p) {
                   reinterpret_cast<unsigned char*>(&type), 1);
   if (p.owner) XSetTransientForHint(d_, w, p.owner);
   SurfaceState s;
-  s.rect = {r.left, r.top, r.left + static_cast<int>(width), r.top + static_cast<int>(height)};
+  s.place = PlaceTracker({r.left, r.top, r.left + static_cast<int>(width),
+                          r.top + static_cast<int>(height)});
+  s.parent = conn_->root();
   s.topmost = p.topmost;
   s.toolWindow = p.toolWindow;
   WriteNetStateProperty(w, s);
@@ -180,7 +182,6 @@ void X11Backend::MoveSurface(SurfaceId id, const ScreenRect& r) {
   auto it = surfaces_.find(id);
   if (it == surfaces_.end() || !Live()) return;
   int width = std::max(r.right - r.left, 1), height = std::max(r.bottom - r.top, 1);
-  it->second.rect = {r.left, r.top, r.left + width, r.top + height};
   XSizeHints size{};
   size.flags = USPosition | USSize | PPosition | PSize;
   size.x = r.left;
@@ -188,6 +189,7 @@ void X11Backend::MoveSurface(SurfaceId id, const ScreenRect& r) {
   size.width = width;
   size.height = height;
   XSetWMNormalHints(d_, id, &size);
+  it->second.place.Requested({r.left, r.top, r.left + width, r.top + height}, NextRequest(d_));
   XMoveResizeWindow(d_, id, r.left, r.top, static_cast<unsigned>(width),
                     static_cast<unsigned>(height));
   XFlush(d_);

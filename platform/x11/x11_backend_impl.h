@@ -13,6 +13,7 @@
 #include "backend/backend.h"
 #include "kernel/atoms.h"
 #include "x11/x11_connection.h"
+#include "x11/x11_place.h"
 #include "x11/x11_present.h"
 #include "x11/x11_pump.h"
 
@@ -22,7 +23,8 @@ class X11Station;
 class X11Clipboard;
 
 struct SurfaceState {
-  ScreenRect rect;
+  PlaceTracker place;
+  Window parent = None;  // a window manager's frame, or the root
   bool topmost = false;
   bool toolWindow = false;
   bool visible = false;
@@ -70,6 +72,7 @@ class X11Backend final : public Backend, public EventPump {
   bool TranslateKey(XKeyEvent& key, InputEvent& out);
   void OnProtocolMessage(const XClientMessageEvent& message, InputSink* sink, bool& delivered);
   void DeliverSessionEnd(InputSink& sink, bool& delivered);
+  void OnPlaced(const XEvent& event, InputSink& sink, bool& delivered);
   // The next event in Xlib's queue, reading the connection first only when
   // something can have arrived since the last read. False for none.
   bool NextEvent(XEvent& event);

@@ -205,16 +205,42 @@ void X11Backend::Route(XEvent& e, InputSink* sink, bool& delivered) {
     OnProtocolMessage(e.xclient, sink, delivered);
     return;
   }
-  if (e.type == ConfigureNotify) {
-    // Keep our idea of the place in step with what the server says.
-    SurfaceState& s = surfaces_[e.xany.window];
-    s.rect.right = s.rect.left + e.xconfigure.width;
-    s.rect.bottom = s.rect.top + e.xconfigure.height;
+  if (e.type == ConfigureNotify || e.type == ReparentNotify) {
+    OnPlaced(e, *sink, delivered);
     return;
   }
   InputEvent input;
   if (!Translate(e, input)) return;
   sink->OnInput(input);
+  delivered = true;
+}
+
+// A window manager moves its frame, not the window in it, and tells the
+// window's place on the screen in a synthetic ConfigureNotify; a real one
+// gives the place in the parent, which is the screen only while the parent
+// is the root. What the program did not ask for itself is reported.
+void X11Backend::OnPlaced(const XEvent& e, InputSink& sink, bool& delivered) {
+  SurfaceState& s = surfaces_[e.xany.window];
+  ScreenRect rect = s.place.rect();
+  bool positionKnown = false;
+  if (e.type == ReparentNotify) {
+    s.parent = e.xreparent.parent;
+    if (s.parent != conn_->root()) return;
+    rect = {e.xreparent.x, e.xreparent.y, e.xreparent.x + (rect.right - rect.left),
+            e.xreparent.y + (rect.bottom - rect.top)};
+    positionKnown = true;
+  } else {
+    const XConfigureEvent& c = e.xconfigure;
+    rect = {c.x, c.y, c.x + c.width, c.y + c.height};
+    positionKnown = c.send_event || s.parent == conn_->root();
+  }
+  if (!s.place.Observed(rect, positionKnown, e.xany.serial)) return;
+  InputEvent moved;
+  moved.kind = InputKind::SurfaceMoved;
+  moved.surface = static_cast<SurfaceId>(e.xany.window);
+  moved.timeMs = NowMs();
+  moved.rect = s.place.rect();
+  sink.OnInput(moved);
   delivered = true;
 }
 

@@ -89,5 +89,43 @@ TEST_F(UnderWindowManager, TopmostWindowsStayAboveThroughTheManager) {
             std::string::npos);
 }
 
+// Moves and sizes by the manager reach the program with the place on the
+// screen (the window sits in the manager's frame); its own move does not
+// come back as one.
+TEST_F(UnderWindowManager, MovesAndSizesByTheManagerAreReported) {
+  SurfaceId id = Window({37, 45, 237, 145}, "Managed");
+  ASSERT_TRUE(PumpUntil([&] {
+    return RunOutput({"xprop", "-id", Hex(id), "WM_STATE"}).find("Normal") != std::string::npos;
+  }));
+  auto placedAt = [&](ScreenRect want) {
+    return PumpUntil([&] {
+      for (const InputEvent& e : inputs_)
+        if (e.kind == InputKind::SurfaceMoved && e.surface == id && e.rect.left == want.left &&
+            e.rect.top == want.top && e.rect.right == want.right && e.rect.bottom == want.bottom)
+          return true;
+      return false;
+    });
+  };
+  RunOutput({"xdotool", "windowmove", Hex(id), "300", "200"});
+  EXPECT_TRUE(placedAt({300, 200, 500, 300}));
+  RunOutput({"xdotool", "windowsize", Hex(id), "314", "77"});
+  EXPECT_TRUE(placedAt({300, 200, 614, 277}));
+  // Alt and the left button drag the frame.
+  RunOutput({"xdotool", "mousemove", "400", "250", "keydown", "alt", "mousedown", "1", "sleep",
+             "0.2", "mousemove", "420", "260", "sleep", "0.2", "mousemove", "450", "280", "sleep",
+             "0.2", "mouseup", "1", "keyup", "alt"});
+  EXPECT_TRUE(placedAt({350, 230, 664, 307}));
+  inputs_.clear();
+  backend_->MoveSurface(id, {60, 70, 260, 120});
+  std::string info;
+  EXPECT_TRUE(PumpUntil([&] {
+    info = RunOutput({"xwininfo", "-id", Hex(id)});
+    return Field(info, "Absolute upper-left X") == 60 && Field(info, "Height") == 50;
+  }));
+  Settle(300);
+  for (const InputEvent& e : inputs_)
+    EXPECT_NE(e.kind, InputKind::SurfaceMoved) << e.rect.left << "," << e.rect.top;
+}
+
 }  // namespace
 }  // namespace zt::test

@@ -1,0 +1,84 @@
+// The clock with and without a window manager: a move and a resize by the
+// manager are where the program thinks the strip is, and where it saves it;
+// without a manager the strip stays above windows mapped later.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "e2e_support.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using zt::test::Child;
+using zt::test::RunOutput;
+
+namespace {
+
+using namespace zt::e2e;
+
+// Polls `done` every 50 ms for up to `ms`.
+template <typename F>
+bool Eventually(F done, int ms = 10000) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+bool PlacedAt(int x, int y, int width, int height) {
+  return Eventually([&] {
+    const auto info = WindowInfo("Zentraver");
+    return Number(info, "Absolute upper-left X") == x && Number(info, "Absolute upper-left Y") == y &&
+           Number(info, "Width") == width && Number(info, "Height") == height;
+  });
+}
+
+std::string ClockWindow() {
+  return RunOutput({"sh", "-c", "xdotool search --name '^Zentraver$' | head -n 1 | tr -d '\\n'"});
+}
+
+TEST(ClockUnderAWindowManager, TheManagersMoveAndSizeAreKeptAndSaved) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  Child manager({"openbox", "--sm-disable"});
+  ASSERT_TRUE(Eventually([] {
+    return RunOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+           std::string::npos;
+  })) << "openbox did not start";
+  const fs::path drive = fs::path(dir.path()) / "C";
+  const fs::path program = InstallProgram(drive, "");
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  ASSERT_TRUE(PlacedAt(5, kScreenHeight - 22, kScreenWidth - 10, 22));
+  const std::string id = ClockWindow();
+  ASSERT_FALSE(id.empty());
+
+  RunOutput({"xdotool", "windowmove", id, "100", "300"});
+  RunOutput({"xdotool", "windowsize", id, "600", "40"});
+  ASSERT_TRUE(PlacedAt(100, 300, 600, 40));
+  // The keyboard move starts from where the strip is now: Enter at once
+  // leaves it there.
+  RunOutput({"xdotool", "windowfocus", "--sync", id});
+  RunOutput({"xdotool", "key", "--window", id, "ctrl+m"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  RunOutput({"xdotool", "key", "--window", id, "Return"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(PlacedAt(100, 300, 600, 40));
+
+  int status = -1;
+  EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
+  EXPECT_EQ(clock.Wait(10000), 0);
+  auto keys = ProfileKeys(drive / "WINDOWS" / "ZENTRAVE.INI");
+  EXPECT_EQ(keys["MainWndL"], "100");
+  EXPECT_EQ(keys["MainWndT"], "300");
+  EXPECT_EQ(keys["MainWndR"], "700");
+  EXPECT_EQ(keys["MainWndB"], "340");
+  unsetenv("ZT_DRIVE_C");
+}
+
+}  // namespace
