@@ -61,22 +61,18 @@ TEST(ClockUnderAWindowManager, TheManagersMoveAndSizeAreKeptAndSaved) {
   RunOutput({"xdotool", "windowmove", id, "100", "300"});
   RunOutput({"xdotool", "windowsize", id, "600", "40"});
   ASSERT_TRUE(PlacedAt(100, 300, 600, 40));
-  // The keyboard move starts from where the strip is now: Enter at once
-  // leaves it there.
+  // The keyboard move starts from where the strip is now.
   RunOutput({"xdotool", "windowfocus", "--sync", id});
-  RunOutput({"xdotool", "key", "--window", id, "ctrl+m"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  RunOutput({"xdotool", "key", "--window", id, "Return"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_TRUE(PlacedAt(100, 300, 600, 40));
+  RunOutput({"xdotool", "key", "--delay", "100", "ctrl+m", "Right", "Return"});
+  EXPECT_TRUE(PlacedAt(108, 300, 600, 40));
 
   int status = -1;
   EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
   EXPECT_EQ(clock.Wait(10000), 0);
   auto keys = ProfileKeys(drive / "WINDOWS" / "ZENTRAVE.INI");
-  EXPECT_EQ(keys["MainWndL"], "100");
+  EXPECT_EQ(keys["MainWndL"], "108");
   EXPECT_EQ(keys["MainWndT"], "300");
-  EXPECT_EQ(keys["MainWndR"], "700");
+  EXPECT_EQ(keys["MainWndR"], "708");
   EXPECT_EQ(keys["MainWndB"], "340");
   unsetenv("ZT_DRIVE_C");
 }
