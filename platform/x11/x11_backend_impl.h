@@ -82,7 +82,16 @@ class X11Backend final : public Backend, public EventPump {
   void DrainWake();
 
   void SetNetState(Window w, Atom state, bool on, bool mapped);
+  // A topmost window of one of our programs (its own or another's).
+  bool InTopmostBand(Window w);
   void RaiseTopmostBand();
+  // Without a window manager the root is watched for other clients' maps
+  // and restacks while one of our topmost windows is shown; after them the
+  // band is raised again if another window covers part of it.
+  void WatchRoot(bool manager);
+  void OnRootEvent(const XEvent& event);
+  void KeepTopmostBandOnTop();
+  bool TopmostBandCovered();
   void WriteNetStateProperty(Window w, const SurfaceState& s);
   Cursor CursorFor(Shape shape);
 
@@ -100,6 +109,8 @@ class X11Backend final : public Backend, public EventPump {
   int wakeFd_ = -1;
   unsigned long lookedAt_ = 0;  // NextRequest() at the last read of the connection
   bool sessionEndDelivered_ = false;
+  bool rootWatched_ = false;
+  bool bandCheckDue_ = false;  // another client mapped or restacked a window
 };
 
 }  // namespace zt::x11

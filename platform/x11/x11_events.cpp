@@ -196,6 +196,10 @@ void X11Backend::Route(XEvent& e, InputSink* sink, bool& delivered) {
     }
     return;
   }
+  if (e.xany.window == conn_->root()) {
+    OnRootEvent(e);
+    return;
+  }
   if (!surfaces_.count(e.xany.window)) return;  // e.g. a window already destroyed
   if (!sink) {
     deferred_.push_back(e);
@@ -324,6 +328,10 @@ bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
       continue;
     }
     if (conn_->lost()) DeliverSessionEnd(sink, delivered);
+    if (bandCheckDue_) {
+      KeepTopmostBandOnTop();  // may have read more events
+      continue;
+    }
     if (delivered) return true;
     if (timeoutMs == 0 || (deadline > 0 && static_cast<int64_t>(NowMs()) >= deadline)) return false;
     if (!Sleep(deadline, true)) return delivered;  // Wake()

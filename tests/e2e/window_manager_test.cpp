@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -74,6 +75,22 @@ TEST(ClockUnderAWindowManager, TheManagersMoveAndSizeAreKeptAndSaved) {
   EXPECT_EQ(keys["MainWndT"], "300");
   EXPECT_EQ(keys["MainWndR"], "708");
   EXPECT_EQ(keys["MainWndB"], "340");
+  unsetenv("ZT_DRIVE_C");
+}
+
+TEST(ClockWithoutAWindowManager, TheStripStaysAboveAWindowMappedLater) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", "");
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  Child cover({"xlogo", "-geometry", "800x100+0+" + std::to_string(kScreenHeight - 100)});
+  ASSERT_TRUE(WaitUntilShown("xlogo"));
+  EXPECT_TRUE(Eventually([] { return StackedTitles().front() == "Zentraver"; }));
+  cover.Signal(SIGTERM);
+  clock.Signal(SIGTERM);
+  clock.Wait(5000);
   unsetenv("ZT_DRIVE_C");
 }
 

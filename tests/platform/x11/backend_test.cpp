@@ -1,7 +1,9 @@
 // The X11 backend on a private Xvfb: placement and window hints, input
 // injected through XTest (xdotool), presentation, stacking, the idle wait
 // and the end of the display.
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -236,6 +238,57 @@ TEST_F(X11Backend, TopmostWindowsStayAboveWithoutAWindowManager) {
   Paint(normal, 200, 200, 0x0000FF, {0, 0, 200, 200});
   Settle(50);
   EXPECT_EQ(Screenshot(normal, 50, 50), 0x0000FFu);
+}
+
+// Another client's window mapped or raised later goes under the topmost
+// window again.
+TEST_F(X11Backend, TopmostWindowsStayAboveOtherClientsWithoutAWindowManager) {
+  Window({0, 0, 200, 200}, "Top", true);
+  Settle();
+  auto index = [](const std::vector<std::string>& titles, const std::string& title) {
+    return std::find(titles.begin(), titles.end(), title) - titles.begin();
+  };
+  auto topAboveOther = [&] {
+    auto titles = StackedTitles();
+    return index(titles, "xlogo") < static_cast<long>(titles.size()) &&
+           index(titles, "Top") < index(titles, "xlogo");
+  };
+  Child other({"xlogo", "-geometry", "300x300+50+50"});
+  EXPECT_TRUE(PumpUntil(topAboveOther)) << "after the map";
+  std::string id = RunOutput({"sh", "-c", "xdotool search --name '^xlogo$' | head -n 1"});
+  ASSERT_FALSE(id.empty());
+  id.pop_back();
+  RunOutput({"xdotool", "windowraise", id});
+  EXPECT_TRUE(PumpUntil(topAboveOther)) << "after the raise";
+  other.Signal(SIGTERM);
+}
+
+// Two of our programs keep one band: neither raises its window again and
+// again over the other's.
+TEST_F(X11Backend, TwoProgramsWithTopmostWindowsShareTheBandWithoutFighting) {
+  SurfaceId top = Window({0, 0, 200, 200}, "Top", true);
+  station_->MarkSurface(top, "Topmost");
+  std::unique_ptr<Child> peer;
+  ASSERT_NE(StartPeer(peer, {"topmost", "PeerTop"}), 0u);
+  Child other({"xlogo", "-geometry", "300x300+50+50"});
+  EXPECT_TRUE(PumpUntil([] {
+    auto titles = StackedTitles();
+    auto at = [&](const char* t) { return std::find(titles.begin(), titles.end(), t) - titles.begin(); };
+    return at("xlogo") < static_cast<long>(titles.size()) && at("Top") < at("xlogo") &&
+           at("PeerTop") < at("xlogo");
+  }));
+  Settle(300);
+  // Restacks on the display during a quiet second: none, or a few late ones.
+  Child watch({"xev", "-root", "-event", "substructure"});
+  Settle(1000);
+  watch.Signal(SIGTERM);
+  std::string seen = watch.ReadToEnd(3000);
+  size_t restacks = 0;
+  for (size_t at = seen.find("ConfigureNotify"); at != std::string::npos;
+       at = seen.find("ConfigureNotify", at + 1))
+    ++restacks;
+  EXPECT_LT(restacks, 10u);
+  other.Signal(SIGTERM);
 }
 
 TEST_F(X11Backend, StacksAWindowDirectlyAboveAnother) {

@@ -1,6 +1,7 @@
 // The other program of the station tests. Modes:
 //   station_peer serve TITLE CLASS   a window that answers the test messages
 //   station_peer mute TITLE          a window whose program never answers
+//   station_peer topmost TITLE       a topmost window that handles its events
 //   station_peer name NAME           prints the display-wide number of NAME
 //   station_peer clipset TEXT        owns the clipboard until told to quit
 //   station_peer clipget             prints the clipboard's text
@@ -86,10 +87,11 @@ class Peer : public StationHandler, public InputSink {
   Station& station_;
 };
 
-SurfaceId MakeWindow(Backend& backend, const std::string& title) {
+SurfaceId MakeWindow(Backend& backend, const std::string& title, bool topmost = false) {
   SurfaceParams p;
   p.rect = {10, 10, 110, 60};
   p.title = title;
+  p.topmost = topmost;
   SurfaceId id = backend.CreateSurface(p);
   backend.ShowSurface(id, true);
   return id;
@@ -131,6 +133,16 @@ int main(int argc, char** argv) {
     station.MarkSurface(id, "Mute");
     Say("ready " + std::to_string(id));
     sleep(30);
+    return 0;
+  }
+  if (mode == "topmost" && argc == 3) {
+    Peer peer(station);
+    station.SetHandler(&peer);
+    peer.window = MakeWindow(*backend, argv[2], true);
+    station.MarkSurface(peer.window, "Topmost");
+    Say("ready " + std::to_string(peer.window));
+    uint64_t end = backend->NowMs() + 30000;
+    while (!quit && backend->NowMs() < end) backend->WaitInput(1000, peer);
     return 0;
   }
   if (mode == "name" && argc == 3) {
