@@ -97,6 +97,12 @@ BOOL InitPopup(HWND dialog, LPARAM param) {
   return FALSE;
 }
 
+// Escape sends Skip's command even where Skip is hidden; there it means OK.
+int AnswerOf(HWND dialog, WPARAM id) {
+  if (id == 2 && !(GetWindowLong(GetDlgItem(dialog, 2), GWL_STYLE) & WS_VISIBLE)) return 1;
+  return static_cast<int>(id);
+}
+
 void ClosePopup(HWND dialog, int id) {
   if (repeatAlarmArmed) {
     KillTimer(dialog, AlarmRepeatTimer);
@@ -116,7 +122,7 @@ INT_PTR CALLBACK PopupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       return TRUE;
     case WM_COMMAND:
       if (wParam != 1 && wParam != 2) return FALSE;
-      ClosePopup(dialog, static_cast<int>(wParam));
+      ClosePopup(dialog, AnswerOf(dialog, wParam));
       return TRUE;
     case WM_DESTROY:
       if (dialog == dragPopup) dragPopup = nullptr;

@@ -11,7 +11,8 @@ constexpr UINT AlarmRepeatTimer = 5;
 
 INT_PTR CALLBACK PopupDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The alert, modal, owned by `owner`: 1 for OK, 2 for Skip or Escape.
+// The alert, modal, owned by `owner`: 1 for OK, 2 for Skip (or Escape
+// where Skip is shown; elsewhere Escape is OK).
 int AlertPopup(HWND owner, LPARAM param);
 // The drag popup, modeless; null when it cannot be made.
 HWND CreateDragPopup(HWND owner, LPARAM param);

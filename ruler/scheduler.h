@@ -22,7 +22,8 @@ constexpr int PopupMissedRepeating = -997;
 // program wires them in at start-up, tests put stand-ins in.
 struct SchedulerSeams {
   // DialogBoxParam on "PopupDialog", owned by `owner`, with
-  // param = MAKELPARAM(mode, slot); 1 (OK) or 2 (Skip, Escape).
+  // param = MAKELPARAM(mode, slot); 1 (OK, or Escape without Skip) or 2
+  // (Skip).
   // Empty: answers 1, as if the user had pressed OK at once.
   int (*alertPopup)(HWND owner, LPARAM param) = nullptr;
   // CreateDialogParam on "PopupDialog" as the drag popup, with

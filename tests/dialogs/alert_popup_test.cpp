@@ -12,6 +12,7 @@
 namespace {
 
 std::vector<int> results;
+int escapes = 0;
 
 int RealAlert(HWND owner, LPARAM param) {
   const int result = AlertPopup(owner, param);
@@ -25,6 +26,23 @@ class AlertPopupTest : public ProgramDialogTest {
     ProgramDialogTest::SetUp();
     results.clear();
     schedulerSeams.alertPopup = RealAlert;
+  }
+  // The real alert, answered with Escape a moment after it came up.
+  static int EscapedAlert(HWND owner, LPARAM param) {
+    const std::string caption =
+        When(HIWORD(param), static_cast<short>(LOWORD(param)) != PopupDue);
+    Later(100, [caption] {
+      HWND popup = FindDialog(caption);
+      ASSERT_NE(popup, nullptr) << caption;
+      // The popup handed the keyboard straight back.
+      if (escapes++ == 0) {
+        EXPECT_EQ(GetFocus(), rulerWindow);
+      }
+      EXPECT_EQ(popupFocusWindow, nullptr);
+      SetFocus(GetDlgItem(popup, 1));
+      zt::CurrentHeadless()->Type(VK_ESCAPE);
+    });
+    return RealAlert(owner, param);
   }
   static std::string When(int slot, bool missed) {
     char text[128];
@@ -95,27 +113,38 @@ TEST_F(AlertPopupTest, AlertShowsTheReminderAboveTheRulerOnTop) {
   }
 }
 
-TEST_F(AlertPopupTest, EscapeEndsWithTwoAndTheKeyboardGoesBackToWhereItWas) {
+struct EscapeCase {
+  const char* what;
+  int dayOffset;  // of the first reminder, at 10:58
+  BYTE frequency;
+  std::vector<int> results;  // of the popups, each answered with Escape
+};
+
+// Escape ends the popup as Skip where Skip is shown, else as OK: the daily
+// reminder in the next slot, two days behind, still comes up.
+TEST_F(AlertPopupTest, EscapeSkipsOnlyWhereSkipIsShownAndTheKeyboardStaysWhereItWas) {
   StartWith("");
-  SetClock(10, 0);
-  Add(Today(), 600, Once, 0, "First");
-  // With the focus in the ruler window, the popup hands it straight back.
-  SetFocus(rulerWindow);
-  Later(100, [&] {
-    HWND popup = FindDialog(When(0, false));
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(GetFocus(), rulerWindow);
-    EXPECT_EQ(popupFocusWindow, nullptr);
-    SetFocus(GetDlgItem(popup, 1));
-    Screen().Type(VK_ESCAPE);
-  });
-  SchedulerPass();
-  EXPECT_EQ(results, std::vector<int>{2});
-  // Both answers deal with the reminder itself alike: a one-off one goes,
-  // from the file too.
-  EXPECT_EQ(reminderCount, 0);
-  EXPECT_TRUE(HostFileExists("ZT/ZENTRAVE.DAT"));
-  EXPECT_TRUE(DatesInFile().empty());
+  const EscapeCase cases[] = {
+      {"due once", 0, Once, {1, 2}},
+      {"missed once", -1, Once, {1, 2}},
+      {"missed weekly", -1, Weekly, {2, 2}},
+  };
+  schedulerSeams.alertPopup = EscapedAlert;
+  SetClock(11, 0);
+  for (const auto& c : cases) {
+    reminderCount = 0;
+    escapes = 0;
+    Add(static_cast<WORD>(Today() + c.dayOffset), 658, c.frequency, 0, "First");
+    Add(static_cast<WORD>(Today() - 2), 600, Daily, 0, "Daily");
+    SetFocus(rulerWindow);
+    SchedulerPass();
+    EXPECT_EQ(results, c.results) << c.what;
+    results.clear();
+    // Both answers deal with the reminders themselves alike.
+    ASSERT_EQ(reminderCount, c.frequency == Once ? 1 : 2) << c.what;
+    EXPECT_EQ(reminderTable[reminderCount - 1].date, Today() + 1) << c.what;
+    EXPECT_EQ(DatesInFile().size(), reminderCount) << c.what;
+  }
 }
 
 struct RepeatCase {
