@@ -22,21 +22,25 @@ constexpr UINT kFlashMs = 500;
 constexpr int kDueMinutes = 5;  // a reminder stays due for five minutes
 constexpr int kSkip = 2;
 
+enum class Answer { Ok, Skip, None };
+
 // The alarm of a reminder that has gone off, and its popup unless the
-// editor is open. FALSE when Skip (or Escape) ended the popup.
-BOOL SoundAndShow(int i, int mode, BOOL due, BOOL notify) {
+// editor is open. A popup that ended because the program is ending was
+// not answered.
+Answer SoundAndShow(int i, int mode, BOOL due, BOOL notify) {
   repeatAlarmArmed = 0;
-  if (!due && !notify) return TRUE;
+  if (!due && !notify) return Answer::Ok;
   if (reminderTable[i].flags & SoundAlarm) {
     PlaySlotSound(soundFiles[AlarmSound], SND_ASYNC);
     repeatAlarmArmed = RepeatAlarm;
   }
-  if (editorOpen) return TRUE;
+  if (editorOpen) return Answer::Ok;
   alertPopupOpen = TRUE;
   popupFocusWindow = GetFocus();
   const int result = SeamAlertPopup(rulerWindow, MAKELPARAM(mode, i));
   alertPopupOpen = FALSE;
-  return result != kSkip;
+  if (programEnding) return Answer::None;
+  return result == kSkip ? Answer::Skip : Answer::Ok;
 }
 
 // A reminder that went off moves on to its next date, or goes.
@@ -64,6 +68,27 @@ void GiveEarlyWarning(ReminderRecord& r) {
   if (r.flags & SoundEarlyWarning) PlaySlotSound(soundFiles[EarlyWarningSound], SND_ASYNC);
   if (r.flags & FlashEarlyWarning) StartFlashing(r);
   r.flags |= EarlyWarningGiven;
+}
+
+enum class Next { SameSlot, NextSlot, Stop };
+
+// A reminder that is due or missed goes off: its alarm and popup, then it
+// moves on or goes. Where the pass goes on from.
+Next GoOff(int i, bool due, WORD today, BOOL& notify) {
+  ReminderRecord& r = reminderTable[i];
+  const int mode = due ? PopupDue : r.frequency != Once ? PopupMissedRepeating : PopupMissedOnce;
+  if (!editorOpen) r.flags |= AlarmGiven;
+  const Answer answer = SoundAndShow(i, mode, due, notify);
+  if (answer == Answer::None) {
+    // Left for the next start, as the save at the end writes it.
+    r.flags &= static_cast<BYTE>(~AlarmGiven);
+    return Next::Stop;
+  }
+  if (answer == Answer::Skip) notify = FALSE;
+  // Left as it is until the editor has closed.
+  if (editorOpen || i >= reminderCount) return Next::NextSlot;
+  MoveOnOrDelete(i, today);
+  return Next::SameSlot;  // the moved-on record, or the next one
 }
 
 // The first slot from i whose reminder is not on a later day: those before
@@ -97,12 +122,12 @@ int PlaySlotSound(LPCSTR fileName, UINT flags) {
 }
 
 void SchedulerPass() {
-  if (dragPopup) return;
+  if (dragPopup || programEnding) return;
   const WORD today = TodayDayNumber();
   const WORD now = NowMinuteOfDay();
   BOOL notify = MissedReminderNotify;
   int i = 0;
-  while (i < reminderCount) {
+  while (i < reminderCount && !programEnding) {
     const int next = SkipLaterDays(i, today);
     if (next != i) {
       notify = MissedReminderNotify;
@@ -116,17 +141,10 @@ void SchedulerPass() {
     const bool due = date == today && time <= now && !missed;
     if (i != editingIndex && !(flags & AlarmGiven)) {
       if (!alertPopupOpen && (due || missed)) {
-        const int mode = due ? PopupDue : r.frequency != Once ? PopupMissedRepeating
-                                                              : PopupMissedOnce;
-        if (!editorOpen) r.flags |= AlarmGiven;
-        if (!SoundAndShow(i, mode, due, notify)) notify = FALSE;
-        if (editorOpen || i >= reminderCount) {
-          // Left as it is until the editor has closed.
-          ++i;
-          continue;
-        }
-        MoveOnOrDelete(i, today);
-        continue;  // the same slot again: the moved-on record, or the next one
+        const Next after = GoOff(i, due, today, notify);
+        if (after == Next::Stop) return;
+        if (after == Next::NextSlot) ++i;
+        continue;
       }
       if (!(flags & EarlyWarningGiven) &&
           (missed || (date == today && now + EarlyWarning >= time)))

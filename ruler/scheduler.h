@@ -23,7 +23,8 @@ constexpr int PopupMissedRepeating = -997;
 struct SchedulerSeams {
   // DialogBoxParam on "PopupDialog", owned by `owner`, with
   // param = MAKELPARAM(mode, slot); 1 (OK, or Escape without Skip) or 2
-  // (Skip).
+  // (Skip). Whatever it answers, a popup that ended because the program
+  // is ending (programEnding) stops the pass.
   // Empty: answers 1, as if the user had pressed OK at once.
   int (*alertPopup)(HWND owner, LPARAM param) = nullptr;
   // CreateDialogParam on "PopupDialog" as the drag popup, with

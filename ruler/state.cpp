@@ -7,6 +7,7 @@ UINT installerMessage = 0;
 WORD displayedDay = 0;
 BOOL todayShown = TRUE;
 BOOL helpUsed = FALSE;
+BOOL programEnding = FALSE;
 
 HWND mainDialogWindow = nullptr;
 HWND dragPopup = nullptr;

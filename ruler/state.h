@@ -16,6 +16,9 @@ extern UINT installerMessage;   // the registered "QEV_INSTALL_0", 0 if none
 extern WORD displayedDay;       // the day the main dialog's calendar picked
 extern BOOL todayShown;         // the ruler shows today's reminders
 extern BOOL helpUsed;           // set by every ShowHelp call
+// The ruler window has been destroyed or the session is ending: a popup
+// or box that ends now was not answered by the user.
+extern BOOL programEnding;
 
 // ---- Windows of later modules, read here ----
 extern HWND mainDialogWindow;  // the main dialog while it is open

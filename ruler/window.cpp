@@ -63,7 +63,13 @@ LRESULT CALLBACK RulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   switch (message) {
     case WM_CLOSE: CloseRuler(hwnd); return 0;
     case WM_QUERYENDSESSION: return QueryEndSession(hwnd);
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_ENDSESSION:
+      if (wParam) programEnding = TRUE;
+      return 0;
+    case WM_DESTROY:
+      programEnding = TRUE;
+      PostQuitMessage(0);
+      return 0;
     case WM_PAINT: PaintRuler(hwnd); return 0;
     case WM_ACTIVATE:
       // The default handling gives the window the keyboard focus.

@@ -147,6 +147,55 @@ TEST_F(AlertPopupTest, EscapeSkipsOnlyWhereSkipIsShownAndTheKeyboardStaysWhereIt
   }
 }
 
+enum class Ending { InstallerMessage, Close, SessionEnd };
+
+class EndingUnderAnAlertTest : public AlertPopupTest,
+                               public ::testing::WithParamInterface<Ending> {
+ protected:
+  static void End(Ending how) {
+    if (how == Ending::InstallerMessage) SendMessage(rulerWindow, installerMessage, 0, 0);
+    if (how == Ending::Close) SendMessage(rulerWindow, WM_CLOSE, 0, 0);
+    if (how == Ending::SessionEnd) zt::CurrentHeadless()->EndSession();
+  }
+};
+
+// The popup that the program's end closes is no answer: the pass stops,
+// and the save at the end writes every reminder as it was.
+TEST_P(EndingUnderAnAlertTest, NoAnswerAndEveryReminderKept) {
+  StartWith("");
+  lstrcpy(soundFiles[AlarmSound], "ALARM.WAV");
+  SetClock(11, 0);
+  // Three days late, two weeks late, yesterday's, and one due now.
+  const std::vector<WORD> dates = {static_cast<WORD>(Today() - 3),
+                                   static_cast<WORD>(Today() - 14),
+                                   static_cast<WORD>(Today() - 1), Today()};
+  Add(dates[0], 600, Daily, SoundAlarm);
+  Add(dates[1], 600, Weekly, SoundAlarm);
+  Add(dates[2], 600, Once, SoundAlarm);
+  Add(dates[3], 660, Once, SoundAlarm);
+  const Ending how = GetParam();
+  Later(1000, [how] { End(how); });
+  SchedulerPass();
+  EXPECT_EQ(results.size(), 1u);
+  EXPECT_EQ(sounds, (std::vector<PlayedSound>{{"ALARM.WAV", SND_ASYNC}}));
+  ASSERT_EQ(reminderCount, dates.size());
+  for (size_t i = 0; i < dates.size(); ++i) {
+    EXPECT_EQ(reminderTable[i].date, dates[i]) << i;
+    EXPECT_EQ(reminderTable[i].flags, SoundAlarm) << i;
+  }
+  EXPECT_EQ(DatesInFile(), dates);
+  EXPECT_TRUE(Quit());
+}
+
+INSTANTIATE_TEST_SUITE_P(InstallerCloseAndSession, EndingUnderAnAlertTest,
+                         ::testing::Values(Ending::InstallerMessage, Ending::Close,
+                                           Ending::SessionEnd),
+                         [](const auto& p) {
+                           return p.param == Ending::InstallerMessage ? "InstallerMessage"
+                                  : p.param == Ending::Close          ? "Close"
+                                                                      : "SessionEnd";
+                         });
+
 struct RepeatCase {
   const char* what;
   int repeatAlarm;

@@ -129,6 +129,7 @@ void ResetProgramState() {
   installerMessage = 0;
   todayShown = TRUE;
   helpUsed = FALSE;
+  programEnding = FALSE;
   lastTextWidth = 0;
   shownHour = shownMinute = -1;
   elapsedWidth = 0;
