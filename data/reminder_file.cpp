@@ -110,19 +110,36 @@ static int WriteReminderFile() {
                                 static_cast<DWORD>(count) * sizeof(ReminderRecord));
 }
 
+// The failure message, one at a time. A save that fails while it is up
+// counts as unanswered: not saved, and, at exit, the program stays.
 static int ReportSaveFailure(int error, BOOL askOnExit) {
+  if (saveFailureShown) return error;
+  saveFailureShown = TRUE;
   SeamMessageBeep(MB_ICONEXCLAMATION);
-  if (!askOnExit) {
+  int answer = IDOK;
+  if (!askOnExit)
     SeamMessageBox(rulerWindow, kSaveFailed, kCaption, MB_OK | MB_ICONEXCLAMATION);
-    return error;
-  }
-  int answer = SeamMessageBox(rulerWindow, kSaveFailedAsk, kCaption, MB_OKCANCEL | MB_ICONEXCLAMATION);
-  return answer == IDOK ? 0 : error;
+  else
+    answer = SeamMessageBox(rulerWindow, kSaveFailedAsk, kCaption, MB_OKCANCEL | MB_ICONEXCLAMATION);
+  saveFailureShown = FALSE;
+  return askOnExit && answer == IDOK ? 0 : error;
+}
+
+// Writes the file; whether the table is still unsaved follows the result.
+static int WriteAndMark() {
+  const int error = WriteReminderFile();
+  remindersUnsaved = error != 0;
+  return error;
 }
 
 int SaveReminders(BOOL askOnExit) {
   if (savingDisabled) return 0;
   if (reminderTable == nullptr) return 0;  // nothing was ever loaded
-  int error = WriteReminderFile();
+  int error = WriteAndMark();
   return error == 0 ? 0 : ReportSaveFailure(error, askOnExit);
+}
+
+void RetryUnsavedReminders() {
+  if (!remindersUnsaved || saveFailureShown || savingDisabled || reminderTable == nullptr) return;
+  WriteAndMark();
 }

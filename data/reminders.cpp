@@ -12,6 +12,8 @@ ReminderRecord* reminderTable = nullptr;
 WORD reminderCount = 0;
 char reminderFilePath[256] = "";
 BOOL savingDisabled = FALSE;
+BOOL remindersUnsaved = FALSE;
+BOOL saveFailureShown = FALSE;
 HWND rulerWindow = nullptr;
 
 static HGLOBAL tableMemory = nullptr;

@@ -63,6 +63,12 @@ extern char reminderFilePath[256];
 // Set when the user chose at start-up to quit rather than run without the
 // reminder file, so that nothing overwrites the file to be restored.
 extern BOOL savingDisabled;
+// The last save failed: the file does not hold the table. Cleared by the
+// next save that succeeds.
+extern BOOL remindersUnsaved;
+// The message that a save failed is up (the scheduler holds back; a save
+// that fails meanwhile gives no second box).
+extern BOOL saveFailureShown;
 // The ruler window: owner of the save messages, repainted after changes.
 extern HWND rulerWindow;
 
@@ -83,6 +89,10 @@ int LoadReminders();
 // disabled, or when the user chose to exit without saving; else the error
 // code (with askOnExit: the user pressed Cancel).
 int SaveReminders(BOOL askOnExit);
+// Writes the table again if the last save failed, without a message when
+// it fails again (the user has been told). Does nothing while the failure
+// message is up.
+void RetryUnsavedReminders();
 // Fills the next free slot from the defaults and opens the reminder
 // editor on it; 1 when a reminder was added.
 int CreateReminder(HWND owner, WORD day, WORD minute);

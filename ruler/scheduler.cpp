@@ -122,7 +122,7 @@ int PlaySlotSound(LPCSTR fileName, UINT flags) {
 }
 
 void SchedulerPass() {
-  if (dragPopup || programEnding) return;
+  if (dragPopup || saveFailureShown || programEnding) return;
   const WORD today = TodayDayNumber();
   const WORD now = NowMinuteOfDay();
   BOOL notify = MissedReminderNotify;

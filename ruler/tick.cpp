@@ -1,6 +1,6 @@
 // The main tick (timer 1): the clock, the repaint of the elapsed fill and
-// of the time text, and once, at the first tick, the integrity check of
-// the program's own file.
+// of the time text, another try at a save that failed, and once, at the
+// first tick, the integrity check of the program's own file.
 #include <algorithm>
 #include <cstdlib>
 
@@ -78,5 +78,6 @@ void MainTick(HWND hwnd) {
   else
     ClockMoved(hwnd);
   ChimeIfDue();
+  RetryUnsavedReminders();
   SchedulerPass();
 }

@@ -27,6 +27,7 @@ class TempDriveTest : public ::testing::Test {
     intlLoaded = FALSE;
     dateCacheValid = FALSE;
     savingDisabled = FALSE;
+    remindersUnsaved = saveFailureShown = FALSE;
     ASSERT_TRUE(AllocateReminderTable());
     reminderCount = 0;
     std::snprintf(reminderFilePath, sizeof reminderFilePath, "C:\\ZENTRAVE.DAT");

@@ -17,6 +17,7 @@
 
 std::vector<RecordedBox> boxes;
 std::deque<int> boxAnswers;
+std::function<void()> duringBox;
 std::vector<RecordedHelp> helpCalls;
 std::vector<LPARAM> editorCalls;
 std::deque<int> editorAnswers;
@@ -39,6 +40,7 @@ void Beep(UINT type) { pendingBeeps.push_back(type); }
 int Box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   boxes.push_back({owner, text, caption, type, pendingBeeps});
   pendingBeeps.clear();
+  if (duringBox) duringBox();
   if (boxAnswers.empty()) return IDOK;
   int answer = boxAnswers.front();
   boxAnswers.pop_front();
@@ -108,6 +110,7 @@ void ResetProgramState() {
   rulerSeams.programFileName = ProgramName;
   boxes.clear();
   boxAnswers.clear();
+  duringBox = nullptr;
   pendingBeeps.clear();
   helpCalls.clear();
   editorCalls.clear();
@@ -123,6 +126,7 @@ void ResetProgramState() {
   intlLoaded = FALSE;
   dateCacheValid = FALSE;
   savingDisabled = FALSE;
+  remindersUnsaved = saveFailureShown = FALSE;
   rulerWindow = nullptr;
   mainDialogWindow = dragPopup = nullptr;
   selectedReminder = -1;

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ constexpr uint32_t ScreenColour(COLORREF c) {
 // What the stand-ins saw and will answer.
 extern std::vector<RecordedBox> boxes;
 extern std::deque<int> boxAnswers;  // then IDOK
+extern std::function<void()> duringBox;  // runs inside every box stand-in
 extern std::vector<RecordedHelp> helpCalls;
 extern std::vector<LPARAM> editorCalls;
 extern std::deque<int> editorAnswers;  // then IDCANCEL

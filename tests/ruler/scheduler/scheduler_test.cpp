@@ -1,7 +1,8 @@
 // The scheduler's pass: when reminders go off, the missed-reminder rules
 // with Skip, early warnings, the editor and popup guards, clock jumps,
-// the flash timer and the sounds.
+// failed saves, the flash timer and the sounds.
 #include <algorithm>
+#include <filesystem>
 
 #include "data/settings.h"
 #include "reminder_fixture.h"
@@ -341,6 +342,47 @@ TEST_F(SchedulerTest, SlotSoundsPlayTheFileOrBeep) {
   EXPECT_EQ(PlaySlotSound("ALARM.WAV", SND_ASYNC), 1);
   EXPECT_EQ(sounds.size(), 1u);
   EXPECT_EQ(Screen().Bells(), bells + 2);
+}
+
+TEST_F(SchedulerTest, AFailedSaveShowsOneBoxHoldsThePassAndIsTriedAgain) {
+  SetClock(11, 0);
+  Add(static_cast<WORD>(Today() - 3), At(10, 0), Daily, SoundAlarm);
+  ASSERT_EQ(SaveReminders(FALSE), 0);
+  const std::filesystem::path file = root_ / "ZT" / "ZENTRAVE.DAT";
+  using std::filesystem::perms;
+  std::filesystem::permissions(file, perms::owner_read);
+  boxes.clear();  // the start's message for the missing file
+  size_t boxesInside = 0, alertsInside = 0;
+  int nested = 0;
+  duringBox = [&] {
+    if (nested++) return;
+    // The main tick goes on inside the box's loop.
+    for (int s = 5; s <= 30; s += 5) {
+      SetClock(11, 0, s);
+      Tick();
+    }
+    boxesInside = boxes.size();
+    alertsInside = alerts.size();
+  };
+  SchedulerPass();
+  EXPECT_EQ(boxesInside, 1u);
+  EXPECT_EQ(alertsInside, 1u);
+  EXPECT_EQ(reminderTable[0].date, Today() + 1);
+  EXPECT_EQ(DatesInFile(), std::vector<WORD>{static_cast<WORD>(Today() - 3)});
+  EXPECT_TRUE(remindersUnsaved);
+
+  // Still read-only: the ticks try again without another box.
+  const size_t shown = boxes.size();
+  SetClock(11, 1);
+  Tick();
+  EXPECT_EQ(boxes.size(), shown);
+  // Writable again: the next tick writes the table.
+  std::filesystem::permissions(file, perms::owner_read | perms::owner_write);
+  SetClock(11, 1, 5);
+  Tick();
+  EXPECT_EQ(DatesInFile(), std::vector<WORD>{static_cast<WORD>(Today() + 1)});
+  EXPECT_FALSE(remindersUnsaved);
+  EXPECT_EQ(boxes.size(), shown);
 }
 
 }  // namespace
