@@ -5,6 +5,7 @@
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"
+#include "kernel/clock.h"
 #include "ruler/geometry.h"
 #include "ruler/state.h"
 
@@ -91,6 +92,30 @@ Next GoOff(int i, bool due, WORD today, BOOL& notify) {
   return Next::SameSlot;  // the moved-on record, or the next one
 }
 
+// The minute a reminder of today counts from: its own, or, when the
+// spring change of the clock skipped it, the first minute after the jump.
+WORD MinuteOnTodaysClock(WORD today, WORD time) {
+  int year, month, day;
+  DateFromDayNumber(today, &year, &month, &day);
+  return static_cast<WORD>(time + zt::LocalMinutesSkipped(year, month, day, time));
+}
+
+struct Timing {
+  bool due, missed;
+};
+
+// Due from its minute for five minutes, missed after that or on an
+// earlier day (all compared unsigned).
+Timing TimingOf(WORD date, WORD time, WORD today, WORD now) {
+  bool missed = date < today || (date == today && time + kDueMinutes < now);
+  WORD at = time;
+  if (missed && date == today) {
+    at = MinuteOnTodaysClock(today, time);
+    missed = at + kDueMinutes < now;
+  }
+  return {date == today && at <= now && !missed, missed};
+}
+
 // The first slot from i whose reminder is not on a later day: those before
 // it are neither due, missed nor near (most of the table, every tick).
 int SkipLaterDays(int i, WORD today) {
@@ -137,8 +162,8 @@ void SchedulerPass() {
     ReminderRecord& r = reminderTable[i];
     const WORD date = r.date, time = r.time;
     const BYTE flags = r.flags;
-    const bool missed = date < today || (date == today && time + kDueMinutes < now);
-    const bool due = date == today && time <= now && !missed;
+    const Timing timing = TimingOf(date, time, today, now);
+    const bool due = timing.due, missed = timing.missed;
     if (i != editingIndex && !(flags & AlarmGiven)) {
       if (!alertPopupOpen && (due || missed)) {
         const Next after = GoOff(i, due, today, notify);

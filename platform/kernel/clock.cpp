@@ -154,7 +154,39 @@ int64_t SystemSeconds() {
   return static_cast<int64_t>(std::time(nullptr)) + offset;
 }
 
+// The longest run of local times a clock change skips that is looked for.
+constexpr int kLongestSkip = 3 * 60;
+
+bool SameMinute(const std::tm& a, const std::tm& b) {
+  return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+         a.tm_hour == b.tm_hour && a.tm_min == b.tm_min;
+}
+
+// Whether some moment shows this local time: converted to a moment and
+// back, a time the clock skips comes back as another time.
+bool LocalTimeExists(const LocalDateTime& t) {
+  std::tm wanted{};
+  wanted.tm_year = t.year - 1900;
+  wanted.tm_mon = t.month - 1;
+  wanted.tm_mday = t.day;
+  wanted.tm_hour = t.hour;
+  wanted.tm_min = t.minute;
+  wanted.tm_isdst = -1;
+  std::tm asked = wanted;
+  const std::time_t moment = std::mktime(&asked);
+  std::tm shown{};
+  if (moment == static_cast<std::time_t>(-1) || !localtime_r(&moment, &shown)) return true;
+  return SameMinute(shown, wanted);
+}
+
 }  // namespace
+
+int LocalMinutesSkipped(int year, int month, int day, int minuteOfDay) {
+  const int64_t midnight = SecondsFromLocal({year, month, day, 0, 0, 0, 0});
+  for (int skipped = 0; skipped <= kLongestSkip; ++skipped)
+    if (LocalTimeExists(LocalFromSeconds(midnight + (minuteOfDay + skipped) * 60LL))) return skipped;
+  return 0;
+}
 
 LocalDateTime LocalNow() {
   if (!virtualInUse.load(std::memory_order_acquire)) {

@@ -1,7 +1,9 @@
-// The virtual clock and the tick count.
+// The virtual clock, the tick count, and the local times a clock change
+// skips.
 #include <gtest/gtest.h>
 
 #include "kernel/clock.h"
+#include "time_zone.h"
 #include "winapi.h"
 
 namespace {
@@ -51,6 +53,32 @@ TEST_F(ClockTest, SystemClockMovesForward) {
   EXPECT_GE(now.year, 2024);
   const uint64_t first = zt::MonotonicMs();
   EXPECT_GE(zt::MonotonicMs(), first);
+}
+
+struct SkipCase {
+  const char* zone;
+  int month, day, hour, minute;
+  int skipped;
+};
+
+TEST_F(ClockTest, SkippedMinutesRunToTheFirstTimeAfterTheSpringChange) {
+  const SkipCase cases[] = {
+      {kLondonTime, 3, 28, 0, 59, 0},   // the minute before the jump
+      {kLondonTime, 3, 28, 1, 0, 60},   // 1:00 to 1:59 never show
+      {kLondonTime, 3, 28, 1, 15, 45},
+      {kLondonTime, 3, 28, 1, 59, 1},
+      {kLondonTime, 3, 28, 2, 0, 0},
+      {kLondonTime, 3, 21, 1, 15, 0},   // a week earlier
+      {kLondonTime, 10, 31, 1, 30, 0},  // shown twice in autumn, but shown
+      {kNewYorkTime, 3, 14, 2, 30, 30},
+      {kNewYorkTime, 3, 28, 1, 15, 0},  // London's day: nothing in New York
+      {"UTC0", 3, 28, 1, 15, 0},
+  };
+  for (const auto& c : cases) {
+    ScopedTimeZone zone(c.zone);
+    EXPECT_EQ(zt::LocalMinutesSkipped(2027, c.month, c.day, c.hour * 60 + c.minute), c.skipped)
+        << c.zone << " " << c.month << "/" << c.day << " " << c.hour << ":" << c.minute;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The scheduler's pass: when reminders go off, the missed-reminder rules
-// with Skip, early warnings, the editor and popup guards, clock jumps,
-// failed saves, the flash timer and the sounds.
+// with Skip, early warnings, the editor and popup guards, clock jumps and
+// the spring change of the clock, failed saves, the flash timer and the
+// sounds.
 #include <algorithm>
 #include <filesystem>
 
+#include "../../platform/kernel/time_zone.h"
+#include "data/daynumber.h"
 #include "data/settings.h"
 #include "reminder_fixture.h"
 #include "ruler/scheduler.h"
@@ -383,6 +386,52 @@ TEST_F(SchedulerTest, AFailedSaveShowsOneBoxHoldsThePassAndIsTriedAgain) {
   EXPECT_EQ(DatesInFile(), std::vector<WORD>{static_cast<WORD>(Today() + 1)});
   EXPECT_FALSE(remindersUnsaved);
   EXPECT_EQ(boxes.size(), shown);
+}
+
+struct SpringCase {
+  const char* what;
+  const char* zone;
+  int month, day;  // in 2027
+  WORD reminder;
+  int beforeH, beforeM, beforeS;  // a tick before the jump; -1: none
+  int h, m;                       // the tick looked at
+  int mode;
+};
+
+// The clock set to this local time of 2027, as the time zone shows it.
+void Set2027Clock(int month, int day, int h, int m, int s = 0) {
+  const WORD date = DayNumberFromDate(2027, month, day);
+  zt::SetVirtualWallClock({2027, month, day, h, m, s, DayOfWeek(date)});
+}
+
+TEST_F(SchedulerTest, ATimeTheSpringChangeSkipsIsDueAtTheJump) {
+  const SpringCase cases[] = {
+      {"London 1:15, running across", kLondonTime, 3, 28, At(1, 15), 0, 59, 55, 2, 0, PopupDue},
+      {"London 1:30, running across", kLondonTime, 3, 28, At(1, 30), 0, 59, 55, 2, 0, PopupDue},
+      {"New York 2:30, running across", kNewYorkTime, 3, 14, At(2, 30), 1, 59, 55, 3, 0,
+       PopupDue},
+      {"London 1:15, started at 2:05", kLondonTime, 3, 28, At(1, 15), -1, 0, 0, 2, 5, PopupDue},
+      {"New York 2:30, started at 3:10", kNewYorkTime, 3, 14, At(2, 30), -1, 0, 0, 3, 10,
+       PopupMissedOnce},
+      {"London 0:30, before the jump", kLondonTime, 3, 28, At(0, 30), -1, 0, 0, 2, 0,
+       PopupMissedOnce},
+      {"London autumn 1:30, at 1:30", kLondonTime, 10, 31, At(1, 30), 1, 29, 55, 1, 30,
+       PopupDue},
+  };
+  for (const auto& c : cases) {
+    ScopedTimeZone zone(c.zone);
+    Clear();
+    Add(DayNumberFromDate(2027, c.month, c.day), c.reminder, Once, SoundAlarm);
+    if (c.beforeH >= 0) {
+      Set2027Clock(c.month, c.day, c.beforeH, c.beforeM, c.beforeS);
+      Tick();
+      EXPECT_TRUE(alerts.empty()) << c.what;
+    }
+    Set2027Clock(c.month, c.day, c.h, c.m);
+    Tick();
+    ASSERT_EQ(alerts.size(), 1u) << c.what;
+    EXPECT_EQ(alerts[0].mode, c.mode) << c.what;
+  }
 }
 
 }  // namespace
