@@ -1,4 +1,5 @@
 // The alert popup raised by the scheduler, and the drag popup.
+#include <ostream>
 #include <vector>
 
 #include "data/datetext.h"
@@ -149,6 +150,14 @@ TEST_F(AlertPopupTest, EscapeSkipsOnlyWhereSkipIsShownAndTheKeyboardStaysWhereIt
 
 enum class Ending { InstallerMessage, Close, SessionEnd };
 
+const char* NameOf(Ending how) {
+  return how == Ending::InstallerMessage ? "InstallerMessage"
+         : how == Ending::Close          ? "Close"
+                                         : "SessionEnd";
+}
+
+void PrintTo(Ending how, std::ostream* out) { *out << NameOf(how); }
+
 class EndingUnderAnAlertTest : public AlertPopupTest,
                                public ::testing::WithParamInterface<Ending> {
  protected:
@@ -190,11 +199,7 @@ TEST_P(EndingUnderAnAlertTest, NoAnswerAndEveryReminderKept) {
 INSTANTIATE_TEST_SUITE_P(InstallerCloseAndSession, EndingUnderAnAlertTest,
                          ::testing::Values(Ending::InstallerMessage, Ending::Close,
                                            Ending::SessionEnd),
-                         [](const auto& p) {
-                           return p.param == Ending::InstallerMessage ? "InstallerMessage"
-                                  : p.param == Ending::Close          ? "Close"
-                                                                      : "SessionEnd";
-                         });
+                         [](const auto& p) { return NameOf(p.param); });
 
 struct RepeatCase {
   const char* what;
