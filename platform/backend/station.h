@@ -37,9 +37,11 @@ class StationHandler {
   // A message from another program (or from this one through the station)
   // for one of this program's top-level windows. Called from inside
   // Backend::WaitInput and from inside a Send that is waiting for its
-  // answer. The result goes back to the sender of a sent message and is
-  // ignored for a posted one.
-  virtual int64_t OnStationMessage(const StationMessage& message) = 0;
+  // answer. The result, and what the handler puts in `replyPayload` (a
+  // text asked for, at most kMaxStationPayload bytes), go back to the
+  // sender of a sent message and are ignored for a posted one.
+  virtual int64_t OnStationMessage(const StationMessage& message,
+                                   std::vector<uint8_t>& replyPayload) = 0;
 };
 
 class Station {
@@ -80,8 +82,10 @@ class Station {
   // Delivers a message and waits for the receiver's result. While waiting,
   // messages sent to this program are handled. Returns 0 (and *answered
   // false) when the window is gone, its program dies, or no answer comes
-  // within timeoutMs.
-  virtual int64_t Send(const StationMessage& message, int timeoutMs, bool* answered) = 0;
+  // within timeoutMs. The reply's payload goes to *replyPayload when it is
+  // not null.
+  virtual int64_t Send(const StationMessage& message, int timeoutMs, bool* answered,
+                       std::vector<uint8_t>* replyPayload) = 0;
   // Posts the message to every top-level window of our programs (this one
   // included); returns how many were reached.
   virtual int Broadcast(const StationMessage& message) = 0;

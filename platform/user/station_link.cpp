@@ -1,11 +1,13 @@
 // Windows of other programs on the same display, reached through the
 // window station when there is one. Without a station every handle that is
 // not one of this program's windows is invalid.
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
 #include "backend/station.h"
 #include "user/dde_transfer.h"
+#include "user/message_crossing.h"
 #include "user/user_state.h"
 
 namespace zt::user {
@@ -15,13 +17,9 @@ SurfaceId IdOf(HWND hwnd) { return static_cast<SurfaceId>(HandleValue(hwnd)); }
 
 bool MaybeRemote(HWND hwnd) { return HandleValue(hwnd) >= kFirstSurfaceId && !Find(hwnd); }
 
-// Messages whose lParam points to a text: another program cannot follow
-// the pointer, so a sent one carries the text itself.
-bool CarriesText(UINT message) {
-  return message == WM_WININICHANGE || message == WM_DEVMODECHANGE || message == WM_SETTEXT;
-}
-
 constexpr size_t kMaxCarriedText = 4096;
+// The largest text answer a window gives another program.
+constexpr size_t kMaxTextAnswer = 0x10000;
 
 StationMessage Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   StationMessage m;
@@ -32,16 +30,30 @@ StationMessage Make(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return m;
 }
 
+// A sent message for the journey: a text travels as its characters, a
+// buffer for an answer as nothing (the answer comes back in the reply).
 StationMessage MakeSent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   StationMessage m = Make(hwnd, message, wParam, lParam);
   m.sent = true;
-  if (CarriesText(message) && lParam) {
+  Crossing crossing = CrossingOf(message);
+  if (crossing == Crossing::TextIn && lParam) {
     const char* text = reinterpret_cast<const char*>(lParam);
     m.payload.assign(text, text + strnlen(text, kMaxCarriedText));
     m.payload.push_back(0);
-    m.lParam = 0;
   }
+  if (crossing == Crossing::TextIn || crossing == Crossing::TextOut) m.lParam = 0;
   return m;
+}
+
+// The answer another program put in its reply, into the caller's buffer of
+// `size` bytes, cut to fit and NUL-ended; the number of characters copied.
+LRESULT CopyAnswer(const std::vector<uint8_t>& answer, WPARAM size, LPARAM buffer) {
+  auto* out = reinterpret_cast<char*>(buffer);
+  size_t n = std::min(answer.size(), static_cast<size_t>(size) - 1);
+  if (n) n = strnlen(reinterpret_cast<const char*>(answer.data()), n);
+  if (n) std::memcpy(out, answer.data(), n);
+  out[n] = '\0';
+  return static_cast<LRESULT>(n);
 }
 
 // The text a received message carries, cut at its first NUL (the payload
@@ -51,30 +63,47 @@ std::string CarriedText(const StationMessage& m) {
   return std::string(bytes, strnlen(bytes, m.payload.size()));
 }
 
+LRESULT SendFromStation(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+  State& s = S();
+  ++s.stationDepth;
+  LRESULT result = SendMessage(target, message, wParam, lParam);
+  --S().stationDepth;
+  return result;
+}
+
+// Another program asks for a text: the window writes it into a buffer here
+// of at most the size the sender gave, and what it wrote goes back.
+LRESULT AnswerWithText(HWND target, const StationMessage& m, std::vector<uint8_t>& reply) {
+  size_t size = static_cast<size_t>(std::min<uint64_t>(m.wParam, kMaxTextAnswer));
+  std::vector<char> buffer(size + 1, '\0');
+  SendFromStation(target, m.message, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer.data()));
+  size_t n = strnlen(buffer.data(), size);
+  reply.assign(buffer.data(), buffer.data() + n);
+  return static_cast<LRESULT>(n);
+}
+
 class Handler : public StationHandler {
  public:
-  int64_t OnStationMessage(const StationMessage& m) override {
+  int64_t OnStationMessage(const StationMessage& m, std::vector<uint8_t>& reply) override {
     HWND target = ToHwnd(m.target);
-    if (!Find(target)) return 0;
+    Crossing crossing = CrossingOf(m.message);
+    if (!Find(target) || crossing == Crossing::Refused) return 0;
     auto wParam = static_cast<WPARAM>(m.wParam);
     auto lParam = static_cast<LPARAM>(m.lParam);
-    if (IsDdeMessage(m.message)) lParam = DdeArrive(m, target);
-    if (!m.sent) {
-      if (!CarriesText(m.message)) PostMessage(target, m.message, wParam, lParam);
+    if (crossing == Crossing::Dde) lParam = DdeArrive(m, target);
+    if (!m.sent) {  // a text or a buffer cannot come by post
+      if (crossing == Crossing::Numbers || crossing == Crossing::Dde)
+        PostMessage(target, m.message, wParam, lParam);
       return 0;
     }
+    if (crossing == Crossing::TextOut) return AnswerWithText(target, m, reply);
     std::string text;
-    if (CarriesText(m.message) && !m.payload.empty()) {
+    if (crossing == Crossing::TextIn) {
       text = CarriedText(m);
-      lParam = reinterpret_cast<LPARAM>(text.c_str());
-    } else if (CarriesText(m.message)) {
-      lParam = 0;  // a pointer into another program means nothing here
+      // No text travelled: the sender gave none.
+      lParam = m.payload.empty() ? 0 : reinterpret_cast<LPARAM>(text.c_str());
     }
-    State& s = S();
-    ++s.stationDepth;
-    LRESULT result = SendMessage(target, m.message, wParam, lParam);
-    --S().stationDepth;
-    return static_cast<int64_t>(result);
+    return static_cast<int64_t>(SendFromStation(target, m.message, wParam, lParam));
   }
 };
 
@@ -101,18 +130,25 @@ bool RemoteExists(HWND hwnd) {
 LRESULT RemoteSend(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Station* station = CurrentStation();
   if (!station || !MaybeRemote(hwnd)) return 0;
+  Crossing crossing = CrossingOf(message);
+  if (crossing == Crossing::Refused) return 0;
+  if (crossing == Crossing::TextOut && (!lParam || wParam == 0)) return 0;
   bool answered = false;
   StationMessage m = MakeSent(hwnd, message, wParam, lParam);
   DdeOutgoing dde;
-  if (IsDdeMessage(message) && !DdePrepare(m, dde)) return 0;
-  LRESULT result = static_cast<LRESULT>(station->Send(m, kStationSendTimeoutMs, &answered));
-  if (IsDdeMessage(message)) DdeFinish(dde, answered);
+  if (crossing == Crossing::Dde && !DdePrepare(m, dde)) return 0;
+  std::vector<uint8_t> answer;
+  auto result = static_cast<LRESULT>(station->Send(m, kStationSendTimeoutMs, &answered, &answer));
+  if (crossing == Crossing::Dde) DdeFinish(dde, answered);
+  if (crossing == Crossing::TextOut) return answered ? CopyAnswer(answer, wParam, lParam) : 0;
   return result;
 }
 
 bool RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Station* station = CurrentStation();
-  if (!station || !MaybeRemote(hwnd) || CarriesText(message)) return false;
+  if (!station || !MaybeRemote(hwnd)) return false;
+  Crossing crossing = CrossingOf(message);
+  if (crossing != Crossing::Numbers && crossing != Crossing::Dde) return false;
   StationMessage m = Make(hwnd, message, wParam, lParam);
   if (!IsDdeMessage(message)) return station->Post(m);
   DdeOutgoing dde;
@@ -123,7 +159,7 @@ bool RemotePost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
   Station* station = CurrentStation();
-  if (post && station && !CarriesText(message)) {
+  if (post && station && CrossingOf(message) == Crossing::Numbers) {
     station->Broadcast(Make(nullptr, message, wParam, lParam));  // reaches ours too
     return;
   }
@@ -133,7 +169,7 @@ void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
     if (post) PostMessage(h, message, wParam, lParam);
     else SendMessage(h, message, wParam, lParam);
   }
-  if (!station || post) return;  // a posted text cannot travel: ours only
+  if (!station || post) return;  // a posted pointer cannot travel: ours only
   for (SurfaceId id : station->OurTopLevels()) {
     HWND h = ToHwnd(id);
     if (!Find(h)) RemoteSend(h, message, wParam, lParam);

@@ -56,7 +56,7 @@ void X11Station::ReadInbox(Window w) {
   if (type != conn_.atoms().ztRecord) return;
   for (StationRecord& r : DecodeRecords(bytes)) {
     if (r.kind == RecordKind::Reply) {
-      if (waiting_.count(r.serial)) replies_[r.serial] = r.message.lParam;
+      if (waiting_.count(r.serial)) replies_[r.serial] = std::move(r.message);
       continue;
     }
     if (w == window_) continue;  // only replies come to the station window
@@ -71,11 +71,11 @@ void X11Station::RunQueue(bool& message, Window& target) {
   while (!queue_.empty()) {
     StationRecord r = std::move(queue_.front());
     queue_.pop_front();
-    int64_t result = handler_ ? handler_->OnStationMessage(r.message) : 0;
+    StationRecord reply;
+    int64_t result = handler_ ? handler_->OnStationMessage(r.message, reply.message.payload) : 0;
     message = true;
     target = r.message.target;
     if (r.kind != RecordKind::Send) continue;
-    StationRecord reply;
     reply.kind = RecordKind::Reply;
     reply.serial = r.serial;
     reply.message.lParam = result;
@@ -97,7 +97,8 @@ bool X11Station::Post(const StationMessage& message) {
   return Append(message.target, r);
 }
 
-int64_t X11Station::Send(const StationMessage& message, int timeoutMs, bool* answered) {
+int64_t X11Station::Send(const StationMessage& message, int timeoutMs, bool* answered,
+                         std::vector<uint8_t>* replyPayload) {
   if (answered) *answered = false;
   Window target = message.target;
   StationRecord r;
@@ -114,7 +115,8 @@ int64_t X11Station::Send(const StationMessage& message, int timeoutMs, bool* ans
   waiting_.erase(r.serial);
   auto it = replies_.find(r.serial);
   if (it == replies_.end()) return 0;
-  int64_t result = it->second;
+  int64_t result = it->second.lParam;
+  if (replyPayload) *replyPayload = std::move(it->second.payload);
   replies_.erase(it);
   if (answered) *answered = true;
   return result;

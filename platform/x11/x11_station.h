@@ -45,7 +45,8 @@ class X11Station final : public Station {
   std::string SurfaceTitle(SurfaceId id) override;
   SurfaceId FocusedSurface() override;
   bool Post(const StationMessage& message) override;
-  int64_t Send(const StationMessage& message, int timeoutMs, bool* answered) override;
+  int64_t Send(const StationMessage& message, int timeoutMs, bool* answered,
+               std::vector<uint8_t>* replyPayload) override;
   int Broadcast(const StationMessage& message) override;
   void SetHandler(StationHandler* handler) override { handler_ = handler; }
   bool ClaimInstance(const std::string& programName) override;
@@ -69,7 +70,7 @@ class X11Station final : public Station {
   uint32_t nextSerial_ = 1;
   std::deque<StationRecord> queue_;  // posts and sends not yet handled
   std::set<uint32_t> waiting_;       // serials of sends waiting for replies
-  std::map<uint32_t, int64_t> replies_;
+  std::map<uint32_t, StationMessage> replies_;  // result in lParam, and a payload
   std::set<Window> watched_;  // other programs' windows we know the end of
   std::set<Window> gone_;
 };

@@ -33,7 +33,7 @@ class FakeStation : public Station {
     posted.push_back(m);
     return true;
   }
-  int64_t Send(const StationMessage&, int, bool* answered) override {
+  int64_t Send(const StationMessage&, int, bool* answered, std::vector<uint8_t>*) override {
     *answered = false;
     return 0;
   }
@@ -81,7 +81,7 @@ class DdeBooksTest : public ::testing::Test {
     m.wParam = kPartner;
     m.lParam = lParam;
     m.payload = std::move(payload);
-    station_.handler->OnStationMessage(m);
+    station_.handler->OnStationMessage(m, reply_);
     arrived.clear();
     headless::PumpUntilIdle();
     return arrived.empty() ? -1 : arrived.back().lParam;
@@ -97,6 +97,7 @@ class DdeBooksTest : public ::testing::Test {
 
   FakeStation station_;
   HWND self_ = nullptr;
+  std::vector<uint8_t> reply_;
 };
 
 TEST_F(DdeBooksTest, StatusWordAndRecordsHaveTheInterfaceLayout) {

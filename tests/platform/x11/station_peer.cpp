@@ -40,7 +40,7 @@ class Peer : public StationHandler, public InputSink {
   explicit Peer(Station& station) : station_(station) {}
   SurfaceId window = 0;
 
-  int64_t OnStationMessage(const StationMessage& m) override {
+  int64_t OnStationMessage(const StationMessage& m, std::vector<uint8_t>&) override {
     Say("got " + std::to_string(m.message) + " " + std::to_string(m.wParam) + " " +
         std::to_string(m.lParam) + " " + Text(m.payload));
     StationMessage back;
@@ -52,7 +52,7 @@ class Peer : public StationHandler, public InputSink {
         back.message = kAdd;
         back.wParam = m.wParam;
         back.lParam = m.lParam;
-        return 10 * station_.Send(back, kStationSendTimeoutMs, nullptr);
+        return 10 * station_.Send(back, kStationSendTimeoutMs, nullptr, nullptr);
       case kEcho:
         back.message = kEchoed;
         back.wParam = m.wParam;

@@ -115,10 +115,10 @@ TEST_F(StationTest, SendsAndPostsGoBothWays) {
   SurfaceId peer = StartPeer(peer_, {"serve", "Peer", "PeerClass"});
   ASSERT_NE(peer, 0u);
   bool answered = false;
-  EXPECT_EQ(station_->Send(To(peer, kAdd, 2, 40), kStationSendTimeoutMs, &answered), 42);
+  EXPECT_EQ(station_->Send(To(peer, kAdd, 2, 40), kStationSendTimeoutMs, &answered, nullptr), 42);
   EXPECT_TRUE(answered);
   // The peer sends back to us while we wait for its answer.
-  EXPECT_EQ(station_->Send(To(peer, kCallBack, 4, 5), kStationSendTimeoutMs, &answered), 90);
+  EXPECT_EQ(station_->Send(To(peer, kCallBack, 4, 5), kStationSendTimeoutMs, &answered, nullptr), 90);
   EXPECT_TRUE(answered);
   ASSERT_TRUE(Has(kAdd));
   StationMessage back = Received(kAdd);
@@ -183,7 +183,7 @@ TEST_F(StationTest, ReceiversThatDiedOrNeverAnswerGiveZeroInBoundedTime) {
   ASSERT_NE(mute, 0u);
   bool answered = true;
   auto start = Clock::now();
-  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), 700, &answered), 0);
+  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), 700, &answered, nullptr), 0);
   EXPECT_FALSE(answered);
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(690));
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
@@ -195,13 +195,13 @@ TEST_F(StationTest, ReceiversThatDiedOrNeverAnswerGiveZeroInBoundedTime) {
     peer_->Signal(SIGKILL);
   });
   start = Clock::now();
-  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, &answered), 0);
+  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, &answered, nullptr), 0);
   killer.join();
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kStationSendTimeoutMs - 1000));
   peer_->Wait(5000);
   // Already gone: refused at once.
   start = Clock::now();
-  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, &answered), 0);
+  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, &answered, nullptr), 0);
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
   EXPECT_FALSE(station_->Post(To(mute, kAdd)));
   EXPECT_FALSE(station_->SurfaceExists(mute));
@@ -215,7 +215,7 @@ TEST_F(StationTest, DisplayLostDuringASendEndsTheWaitAndTheSession) {
     server_.Kill();
   });
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, nullptr), 0);
+  EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, nullptr, nullptr), 0);
   killer.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
   EXPECT_TRUE(PumpUntil([&] {

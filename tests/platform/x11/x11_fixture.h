@@ -45,7 +45,7 @@ class X11Fixture : public ::testing::Test, public InputSink, public StationHandl
   void TearDown() override { backend_.reset(); }
 
   void OnInput(const InputEvent& event) override { inputs_.push_back(event); }
-  int64_t OnStationMessage(const StationMessage& m) override {
+  int64_t OnStationMessage(const StationMessage& m, std::vector<uint8_t>&) override {
     messages_.push_back(m);
     return static_cast<int64_t>(m.wParam) + m.lParam;  // answers like the peer's kAdd
   }

@@ -1,0 +1,75 @@
+// Another program on the display sends the running clock every message
+// number with an address of its own as lParam: the clock follows none of
+// them, stays up, keeps its time on the strip, answers a request for its
+// title into the sender's buffer within the sender's size, and still ends
+// properly on the installer's message.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "e2e_support.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using zt::test::Child;
+using zt::test::RunOutput;
+
+namespace {
+
+using namespace zt::e2e;
+
+// The strip's pixels (the bottom 22 rows of the screen).
+std::vector<uint32_t> Strip(const fs::path& dir) {
+  const std::string shot = (dir / "strip.png").string();
+  RunOutput({zt::test::BinaryDir() + "/zt_screenshot", shot});
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  if (!zt::test::ReadPng(shot, width, height, pixels) || height < 22) return {};
+  return std::vector<uint32_t>(pixels.end() - static_cast<std::ptrdiff_t>(22 * width), pixels.end());
+}
+
+TEST(ClockProgram, EveryMessageFromAnotherProgramLeavesItRunningAndTicking) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path program = InstallProgram(
+      fs::path(dir.path()) / "C",
+      "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nTimeDisplay=1\n");
+  std::ofstream(program.parent_path() / "ZENTRAVE.DAT");  // no reminders, and no box saying so
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+
+  Child flood({zt::test::BinaryDir() + "/flood_clock"});
+  EXPECT_NE(flood.WaitFor("flooded ", 600000), "") << "the flood did not finish";
+  EXPECT_EQ(flood.WaitFor("title ", 10000), "title 9 Zentraver");
+  EXPECT_EQ(flood.WaitFor("short ", 10000), "short 3 Zen 1") << "cut to the sender's size";
+  EXPECT_EQ(flood.Wait(10000), 0);
+  ASSERT_EQ(clock.Wait(0), -1) << "the clock ended";
+
+  // Once the strip is still, its time changes again at the latest at the
+  // next minute and its tick.
+  std::vector<uint32_t> still = Strip(dir.path()), now;
+  for (int i = 0; i < 20 && (now = Strip(dir.path())) != still; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    still = now;
+  }
+  ASSERT_FALSE(still.empty());
+  bool changed = false;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!changed && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    changed = Strip(dir.path()) != still;
+  }
+  EXPECT_TRUE(changed) << "the strip stood still";
+
+  int status = -1;
+  EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
+  EXPECT_EQ(clock.Wait(10000), 0);
+  unsetenv("ZT_DRIVE_C");
+}
+
+}  // namespace
