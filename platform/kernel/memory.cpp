@@ -38,9 +38,12 @@ Block* Find(HGLOBAL memory) {
 }
 
 // The next free handle number, going round so that a freed handle is not
-// handed out again at once.
+// handed out again at once; 0 at once when every number is in use.
 UINT NewHandle() {
   Heap& heap = TheHeap();
+  if (heap.blocks.size() >= kMaxHandle) {
+    return 0;
+  }
   for (UINT tries = 0; tries < kMaxHandle; ++tries) {
     const UINT candidate = heap.next;
     heap.next = heap.next == kMaxHandle ? 1 : heap.next + 1;

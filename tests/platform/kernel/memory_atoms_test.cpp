@@ -1,6 +1,8 @@
 // Global memory handles and the atom tables.
+#include <chrono>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,25 @@ TEST(GlobalMemory, FixedBlocksLockWithoutCounting) {
   EXPECT_EQ(GlobalReAlloc(block, 64, GMEM_MOVEABLE), block);
   EXPECT_EQ(GlobalSize(block), 64u);
   GlobalFree(block);
+}
+
+// With every handle number in use an allocation fails at once, however
+// often it is tried (a partner flooding a program with blocks must not
+// make each further allocation walk the whole table), and a freed number
+// serves again.
+TEST(GlobalMemory, AFullHandleTableFailsAtOnceAndRecovers) {
+  std::vector<HGLOBAL> blocks;
+  for (HGLOBAL h; (h = GlobalAlloc(GMEM_MOVEABLE, 1)) != nullptr;) blocks.push_back(h);
+  ASSERT_GT(blocks.size(), 0xF000u) << "nearly every number 1-0xFFFF";
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(GlobalAlloc(GMEM_MOVEABLE, 1), nullptr);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(elapsed, std::chrono::seconds(10)) << "walking the table takes minutes here";
+  GlobalFree(blocks[100]);
+  HGLOBAL again = GlobalAlloc(GMEM_MOVEABLE, 1);
+  EXPECT_EQ(again, blocks[100]);
+  blocks[100] = again;
+  for (HGLOBAL h : blocks) GlobalFree(h);
 }
 
 TEST(Atoms, StringAtomsAreCountedAndCaseInsensitive) {
