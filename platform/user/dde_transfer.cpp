@@ -52,10 +52,27 @@ struct Copy {
   bool awaitsAck;
 };
 
+// A copy the program came to own at once (DATA with fRelease and no
+// fAckReq), until the program frees it.
+struct Given {
+  HWND local;
+  SurfaceId partner;
+  WORD block;
+};
+
 struct Books {
   std::vector<Lent> lent;
   std::vector<Copy> copies;
+  std::vector<Given> given;
 };
+
+// What a partner window may leave in this program at a time (copies not yet
+// acknowledged or freed); one more is refused. All partners together are
+// bounded too, since a partner names itself.
+constexpr size_t kMaxPendingBlocks = 64;
+constexpr size_t kMaxPendingBytes = 1 << 20;
+constexpr size_t kMaxPendingBlocksInAll = 1024;
+constexpr size_t kMaxPendingBytesInAll = 16 << 20;
 
 Books& TheBooks() {
   static Books books;
@@ -167,6 +184,14 @@ void ForgetLent(HWND local, SurfaceId partner) {
   });
 }
 
+// The program keeps the blocks it was given; they just stop counting
+// against the partner.
+void ForgetGiven(HWND local, SurfaceId partner) {
+  std::erase_if(TheBooks().given, [&](const Given& g) {
+    return g.local == local && (!partner || g.partner == partner);
+  });
+}
+
 // A partner's acknowledgement arrives: settles the block this program
 // lent. Returns the lParam the program sees.
 LPARAM ArriveAck(const StationMessage& m, HWND local, bool returned) {
@@ -196,23 +221,76 @@ LPARAM ArriveAck(const StationMessage& m, HWND local, bool returned) {
   return m.lParam;
 }
 
-LPARAM ArriveBlock(const StationMessage& m, HWND local) {
+struct Pending {
+  size_t blocks = 0;
+  size_t bytes = 0;
+  void Add(WORD block) {
+    ++blocks;
+    bytes += GlobalSize(H(block));
+  }
+};
+
+// Whether another block of `size` bytes from the partner fits its bounds.
+bool RoomFor(SurfaceId partner, size_t size) {
+  Books& books = TheBooks();
+  std::erase_if(books.given, [](const Given& g) { return GlobalFlags(H(g.block)) & GMEM_INVALID_HANDLE; });
+  Pending mine, all;
+  for (const Copy& c : books.copies) {
+    all.Add(c.block);
+    if (c.partner == partner) mine.Add(c.block);
+  }
+  for (const Given& g : books.given) {
+    all.Add(g.block);
+    if (g.partner == partner) mine.Add(g.block);
+  }
+  return mine.blocks < kMaxPendingBlocks && mine.bytes + size <= kMaxPendingBytes &&
+         all.blocks < kMaxPendingBlocksInAll && all.bytes + size <= kMaxPendingBytesInAll;
+}
+
+// A block refused for want of room: the partner gets a negative ACK (which
+// hands an EXECUTE block back to the client); DATA that wants none is
+// dropped.
+void Refuse(const StationMessage& m, HWND local, WORD flags) {
+  Station* station = CurrentStation();
+  if (!station || (m.message == WM_DDE_DATA && !(flags & kAckReq))) return;
+  StationMessage ack;
+  ack.target = static_cast<SurfaceId>(m.wParam);
+  ack.source = static_cast<SurfaceId>(HandleValue(local));
+  ack.message = WM_DDE_ACK;
+  ack.wParam = HandleValue(local);
+  ack.lParam = MAKELPARAM(0, HIWORD(m.lParam));
+  ack.payload.assign(1, m.message == WM_DDE_EXECUTE ? kReturned : kNoBlock);
+  station->Post(ack);
+}
+
+// The partner's block becomes one of this process, unless the partner has
+// left too much here already (false: the message is not delivered).
+bool ArriveBlock(const StationMessage& m, HWND local, LPARAM& lParam) {
   const uint8_t* bytes = m.payload.data() + 1;
   size_t size = m.payload.size() - 1;
-  WORD block = MakeBlock(m.message, bytes, size);
   auto partner = static_cast<SurfaceId>(m.wParam);
   WORD flags = FlagsOf(bytes, size);
+  if (!RoomFor(partner, size)) {
+    Refuse(m, local, flags);
+    return false;
+  }
+  WORD block = MakeBlock(m.message, bytes, size);
   WORD low = LOWORD(m.lParam), high = HIWORD(m.lParam);
+  Books& books = TheBooks();
   if (m.message == WM_DDE_EXECUTE) {
-    if (block) TheBooks().copies.push_back({local, partner, m.message, block, high, 0, false, true});
-    return MAKELPARAM(low, block);
+    if (block) books.copies.push_back({local, partner, m.message, block, high, 0, false, true});
+    lParam = MAKELPARAM(low, block);
+    return true;
   }
   bool programOwns = m.message == WM_DDE_DATA && (flags & kRelease) && !(flags & kAckReq);
-  if (block && !programOwns) {
-    TheBooks().copies.push_back({local, partner, m.message, block, 0, high,
-                                 PassesOnPositive(m.message, flags), AwaitsAck(m.message, flags)});
+  if (block && programOwns) {
+    books.given.push_back({local, partner, block});
+  } else if (block) {
+    books.copies.push_back({local, partner, m.message, block, 0, high,
+                            PassesOnPositive(m.message, flags), AwaitsAck(m.message, flags)});
   }
-  return MAKELPARAM(block, high);
+  lParam = MAKELPARAM(block, high);
+  return true;
 }
 
 }  // namespace
@@ -246,7 +324,10 @@ bool DdePrepare(StationMessage& m, DdeOutgoing& out) {
 void DdeFinish(const DdeOutgoing& out, bool delivered) {
   // After a terminate nothing more comes for those copies, and a partner
   // that cannot be reached any more will not ask for them either.
-  if (out.message == WM_DDE_TERMINATE) FreeCopiesOf(out.local, out.partner);
+  if (out.message == WM_DDE_TERMINATE) {
+    FreeCopiesOf(out.local, out.partner);
+    ForgetGiven(out.local, out.partner);
+  }
   if (!delivered) return;  // the program still owns what it tried to send
   Books& books = TheBooks();
   switch (out.message) {
@@ -271,29 +352,34 @@ void DdeFinish(const DdeOutgoing& out, bool delivered) {
   }
 }
 
-LPARAM DdeArrive(const StationMessage& m, HWND local) {
+bool DdeArrive(const StationMessage& m, HWND local, LPARAM& lParam) {
   uint8_t marker = m.payload.empty() ? kNoBlock : m.payload[0];
+  lParam = static_cast<LPARAM>(m.lParam);
   switch (m.message) {
     case WM_DDE_ACK:
-      return ArriveAck(m, local, marker == kReturned);
+      lParam = ArriveAck(m, local, marker == kReturned);
+      return true;
     case WM_DDE_TERMINATE:
       ForgetLent(local, static_cast<SurfaceId>(m.wParam));
-      return m.lParam;
+      ForgetGiven(local, static_cast<SurfaceId>(m.wParam));
+      return true;
     case WM_DDE_EXECUTE:
     case WM_DDE_DATA:
     case WM_DDE_POKE:
     case WM_DDE_ADVISE:
-      if (marker == kBlock) return ArriveBlock(m, local);
-      return m.message == WM_DDE_EXECUTE ? MAKELPARAM(LOWORD(m.lParam), 0)
-                                         : MAKELPARAM(0, HIWORD(m.lParam));
+      if (marker == kBlock) return ArriveBlock(m, local, lParam);
+      lParam = m.message == WM_DDE_EXECUTE ? MAKELPARAM(LOWORD(m.lParam), 0)
+                                           : MAKELPARAM(0, HIWORD(m.lParam));
+      return true;
     default:
-      return m.lParam;
+      return true;
   }
 }
 
 void DdeForgetWindow(HWND local) {
   FreeCopiesOf(local, 0);
   ForgetLent(local, 0);
+  ForgetGiven(local, 0);
 }
 
 }  // namespace zt::user

@@ -31,8 +31,9 @@ bool DdePrepare(StationMessage& m, DdeOutgoing& out);
 // After the post or send: frees or records according to the protocol.
 void DdeFinish(const DdeOutgoing& out, bool delivered);
 // An arriving DDE message for the local window `local`: the lParam it has
-// in this process.
-LPARAM DdeArrive(const StationMessage& m, HWND local);
+// in this process. False when it is not delivered: the partner has left
+// as many blocks here as it may (it gets a negative acknowledgement).
+bool DdeArrive(const StationMessage& m, HWND local, LPARAM& lParam);
 // The window is being destroyed: copies it still holds are freed, blocks
 // it lent are forgotten (the program keeps them).
 void DdeForgetWindow(HWND local);

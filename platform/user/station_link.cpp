@@ -90,7 +90,7 @@ class Handler : public StationHandler {
     if (!Find(target) || crossing == Crossing::Refused) return 0;
     auto wParam = static_cast<WPARAM>(m.wParam);
     auto lParam = static_cast<LPARAM>(m.lParam);
-    if (crossing == Crossing::Dde) lParam = DdeArrive(m, target);
+    if (crossing == Crossing::Dde && !DdeArrive(m, target, lParam)) return 0;
     if (!m.sent) {  // a text or a buffer cannot come by post
       if (crossing == Crossing::Numbers || crossing == Crossing::Dde)
         PostMessage(target, m.message, wParam, lParam);

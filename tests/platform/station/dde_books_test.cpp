@@ -25,7 +25,7 @@ class FakeStation : public Station {
   void MarkSurface(SurfaceId, const std::string&) override {}
   SurfaceId FindTopLevel(const std::string*, const std::string*) override { return 0; }
   std::vector<SurfaceId> OurTopLevels() override { return {}; }
-  bool SurfaceExists(SurfaceId id) override { return id == kPartner; }
+  bool SurfaceExists(SurfaceId id) override { return id >= kPartner && id < kPartner + 16; }
   std::string SurfaceTitle(SurfaceId) override { return {}; }
   SurfaceId FocusedSurface() override { return 0; }
   bool Post(const StationMessage& m) override {
@@ -220,6 +220,78 @@ TEST_F(DdeBooksTest, ABlockTooLargeToTravelStaysTheSenders) {
   EXPECT_FALSE(PostMessage(Partner(), WM_DDE_DATA, Self(), MAKELPARAM(W(big), 0xC001)));
   EXPECT_TRUE(station_.posted.empty());
   EXPECT_EQ(GlobalSize(big), kMaxStationPayload + 16);
+}
+
+// A partner that floods this program with blocks it never gets back: what
+// one partner window may leave here is bounded in blocks and in bytes; the
+// excess is refused with a negative ACK (handing a command block back) or,
+// for data that asks for none, dropped.
+struct FloodCase {
+  UINT message;
+  WORD flags;
+  size_t size;      // bytes of each block
+  size_t accepted;  // how many arrive before the bound
+  bool acked;       // the excess gets a negative ACK
+};
+
+const FloodCase kFloodCases[] = {
+    {WM_DDE_EXECUTE, 0, 8, 64, true},
+    {WM_DDE_EXECUTE, 0, 128 * 1024, 8, true},  // 1 MiB
+    {WM_DDE_POKE, 0x2000, 8, 64, true},
+    {WM_DDE_DATA, 0x2000, 8, 64, false},  // given to the program at once
+};
+
+TEST_F(DdeBooksTest, APartnerMayLeaveOnlySoMuchHereAndTheRestIsRefused) {
+  SurfaceId partner = kPartner;
+  for (const FloodCase& c : kFloodCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.message << " " << c.size);
+    ++partner;  // each case is a partner window of its own
+    std::vector<uint8_t> payload(c.size + 1, 'x');
+    payload[0] = 1;
+    payload[1] = static_cast<uint8_t>(c.flags);
+    payload[2] = static_cast<uint8_t>(c.flags >> 8);
+    auto arrive = [&](WORD word) {
+      StationMessage m;
+      m.target = static_cast<SurfaceId>(HandleValue(self_));
+      m.message = c.message;
+      m.wParam = partner;
+      m.lParam = MAKELPARAM(0, word);
+      m.payload = payload;
+      station_.handler->OnStationMessage(m, reply_);
+      arrived.clear();
+      headless::PumpUntilIdle();
+      return arrived.empty() ? LPARAM{-1} : arrived.back().lParam;
+    };
+    std::vector<HGLOBAL> kept;
+    for (WORD i = 0; i < 200; ++i) {
+      LPARAM got = arrive(static_cast<WORD>(0xC100 + i));
+      if (got == -1) break;
+      kept.push_back(H(c.message == WM_DDE_EXECUTE ? HIWORD(got) : LOWORD(got)));
+    }
+    EXPECT_EQ(kept.size(), c.accepted);
+    station_.posted.clear();
+    EXPECT_EQ(arrive(0xC555), -1) << "still refused";
+    if (c.acked) {
+      ASSERT_EQ(station_.posted.size(), 1u);
+      const StationMessage& ack = station_.posted[0];
+      EXPECT_EQ(ack.target, partner);
+      EXPECT_EQ(ack.message, static_cast<uint32_t>(WM_DDE_ACK));
+      EXPECT_EQ(ack.lParam, MAKELPARAM(0, 0xC555)) << "negative, naming the block or item";
+      EXPECT_EQ(ack.payload[0], c.message == WM_DDE_EXECUTE ? 2 : 0);
+    } else {
+      EXPECT_TRUE(station_.posted.empty());
+    }
+    // Room again once the program has settled one block.
+    if (c.message == WM_DDE_DATA) {
+      GlobalFree(kept[0]);
+    } else {
+      ASSERT_TRUE(PostMessage(HandleFromValue<HWND>(partner), WM_DDE_ACK, Self(),
+                              MAKELPARAM(0, c.message == WM_DDE_EXECUTE ? W(kept[0]) : 0xC100)));
+    }
+    EXPECT_NE(arrive(0xC556), -1);
+    ASSERT_TRUE(PostMessage(HandleFromValue<HWND>(partner), WM_DDE_TERMINATE, Self(), 0));
+    for (HGLOBAL h : kept) GlobalFree(h);
+  }
 }
 
 }  // namespace
