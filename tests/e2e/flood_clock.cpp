@@ -1,14 +1,23 @@
-// A second program on the display that sends the running clock every
-// message number with wParam 64 and, as lParam, the address of a buffer of
+// A second program on the display that floods the running clock.
+//
+// With no arguments it sends the clock every message number with wParam 64 and, as lParam, the address of a buffer of
 // its own holding "Zentraver", except the messages that end a program by
 // their meaning (WM_CLOSE, WM_DESTROY, WM_QUIT, WM_ENDSESSION and the
 // installer's message). Then it asks for the clock's title into a large
 // and into a short buffer. Prints "flooded N", "title N TEXT" and
 // "short N TEXT GUARD" (GUARD is 1 when nothing was written past the size).
+//
+// "dde COUNT SIZE" posts COUNT WM_DDE_EXECUTE of a SIZE-byte command block
+// from a window of its own, never waiting for an acknowledgement, then
+// asks for the clock's title until it answers (the clock works through
+// the posts first). Prints "posted N" and "answered TEXT".
 #include <sys/mman.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 
 #include "winapi.h"
 
@@ -31,10 +40,41 @@ bool EndsTheProgram(UINT message, UINT installer) {
          message == WM_ENDSESSION || message == installer;
 }
 
+int FloodDde(HWND clock, int count, DWORD size) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "FloodDde";
+  RegisterClass(&wc);
+  HWND self = CreateWindow("FloodDde", "FloodDde", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           nullptr, nullptr);
+  HGLOBAL commands = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, size);
+  std::memset(GlobalLock(commands), '[', size - 1);
+  GlobalUnlock(commands);
+  int posted = 0;
+  for (int i = 0; i < count; ++i)
+    posted += PostMessage(clock, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(self),
+                          MAKELPARAM(0, HandleValue(commands)));
+  std::printf("posted %d\n", posted);
+  std::fflush(stdout);
+  char title[64] = "";
+  for (int tries = 0; tries < 60 && !SendMessage(clock, WM_GETTEXT, sizeof title,
+                                                 reinterpret_cast<LPARAM>(title));
+       ++tries) {
+  }
+  std::printf("answered %s\n", title);
+  return 0;
+}
+
 }  // namespace
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   HWND clock = FindWindow("Zentraver", "Zentraver");
+  std::istringstream words(commandLine);
+  std::string mode;
+  int count = 0;
+  DWORD size = 0;
+  if (clock && words >> mode >> count >> size && mode == "dde" && size > 0)
+    return FloodDde(clock, count, size);
   char* buffer = PointerLikeBuffer();
   if (!clock || !buffer) {
     std::printf("no window or no buffer\n");

@@ -1,13 +1,15 @@
-// Another program on the display sends the running clock every message
-// number with an address of its own as lParam: the clock follows none of
-// them, stays up, keeps its time on the strip, answers a request for its
-// title into the sender's buffer within the sender's size, and still ends
-// properly on the installer's message.
+// Other programs on the display flood the running clock. One sends it
+// every message number with an address of its own as lParam: the clock
+// follows none of them, stays up, keeps its time on the strip, answers a
+// request for its title into the sender's buffer within the sender's size,
+// and still ends properly on the installer's message. Another posts it
+// large DDE command blocks without end: the clock keeps little of them.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,14 +34,27 @@ std::vector<uint32_t> Strip(const fs::path& dir) {
   return std::vector<uint32_t>(pixels.end() - static_cast<std::ptrdiff_t>(22 * width), pixels.end());
 }
 
+// The resident memory of a process in KiB; -1 when it cannot be read.
+long ResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// The clock from a clean drive with an empty reminder file, on its strip.
+fs::path Install(const zt::test::TempDir& dir, const std::string& settings) {
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", settings);
+  std::ofstream(program.parent_path() / "ZENTRAVE.DAT");  // no reminders, and no box saying so
+  return program;
+}
+
 TEST(ClockProgram, EveryMessageFromAnotherProgramLeavesItRunningAndTicking) {
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
-  const fs::path program = InstallProgram(
-      fs::path(dir.path()) / "C",
-      "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nTimeDisplay=1\n");
-  std::ofstream(program.parent_path() / "ZENTRAVE.DAT");  // no reminders, and no box saying so
+  const fs::path program =
+      Install(dir, "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nTimeDisplay=1\n");
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
 
@@ -65,6 +80,36 @@ TEST(ClockProgram, EveryMessageFromAnotherProgramLeavesItRunningAndTicking) {
     changed = Strip(dir.path()) != still;
   }
   EXPECT_TRUE(changed) << "the strip stood still";
+
+  int status = -1;
+  EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
+  EXPECT_EQ(clock.Wait(10000), 0);
+  unsetenv("ZT_DRIVE_C");
+}
+
+// 2,000 blocks of 128 KiB that are never acknowledged: before there was a
+// bound, the clock kept every copy (some 256 MB).
+TEST(ClockProgram, ADdeFloodLeavesTheClockLittleOfIt) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path program = Install(dir, "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  const long before = ResidentKib(clock.pid());
+  ASSERT_GT(before, 0);
+
+  Child flood({zt::test::BinaryDir() + "/flood_clock", "dde", "2000", "131072"});
+  EXPECT_EQ(flood.WaitFor("posted ", 300000), "posted 2000");
+  EXPECT_EQ(flood.WaitFor("answered ", 300000), "answered Zentraver");
+  EXPECT_EQ(flood.Wait(10000), 0);
+  // The heap goes back to the system once the clock is idle again.
+  long after = ResidentKib(clock.pid());
+  for (int i = 0; i < 50 && after - before >= 32 * 1024; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    after = ResidentKib(clock.pid());
+  }
+  EXPECT_LT(after - before, 32 * 1024) << "KiB kept: " << after - before;
 
   int status = -1;
   EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
