@@ -18,7 +18,7 @@ struct StationRecord {
   RecordKind kind = RecordKind::Post;
   uint32_t serial = 0;   // matches a reply to its send
   uint32_t replyTo = 0;  // the sender's station window, for a send
-  StationMessage message;  // for a reply only lParam (the result) counts
+  StationMessage message;  // for a reply only lParam (the result) and the payload count
 };
 
 void AppendRecord(std::string& out, const StationRecord& record);
