@@ -99,7 +99,7 @@ class Handler : public StationHandler {
     if (crossing == Crossing::TextOut) return AnswerWithText(target, m, reply);
     std::string text;
     if (crossing == Crossing::TextIn) {
-      text = CarriedText(m);
+      if (!m.payload.empty()) text = CarriedText(m);
       // No text travelled: the sender gave none.
       lParam = m.payload.empty() ? 0 : reinterpret_cast<LPARAM>(text.c_str());
     }

@@ -34,6 +34,14 @@ std::vector<uint32_t> Strip(const fs::path& dir) {
   return std::vector<uint32_t>(pixels.end() - static_cast<std::ptrdiff_t>(22 * width), pixels.end());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer keeps freed memory in quarantine: resident memory
+// says nothing of what the program holds.
+constexpr bool kResidentMemoryMeans = false;
+#else
+constexpr bool kResidentMemoryMeans = true;
+#endif
+
 // The resident memory of a process in KiB; -1 when it cannot be read.
 long ResidentKib(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -103,13 +111,15 @@ TEST(ClockProgram, ADdeFloodLeavesTheClockLittleOfIt) {
   EXPECT_EQ(flood.WaitFor("posted ", 300000), "posted 2000");
   EXPECT_EQ(flood.WaitFor("answered ", 300000), "answered Zentraver");
   EXPECT_EQ(flood.Wait(10000), 0);
-  // The heap goes back to the system once the clock is idle again.
+  // What the flood passed through may take a moment to go back.
   long after = ResidentKib(clock.pid());
-  for (int i = 0; i < 50 && after - before >= 32 * 1024; ++i) {
+  for (int i = 0; i < 50 && kResidentMemoryMeans && after - before >= 32 * 1024; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     after = ResidentKib(clock.pid());
   }
-  EXPECT_LT(after - before, 32 * 1024) << "KiB kept: " << after - before;
+  if (kResidentMemoryMeans) {
+    EXPECT_LT(after - before, 32 * 1024) << "KiB kept: " << after - before;
+  }
 
   int status = -1;
   EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
