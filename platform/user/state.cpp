@@ -87,6 +87,7 @@ void ShutdownUser() {
   // may call back into USER.
   for (int guard = 0; guard < 1000 && !Slot()->zorder.empty(); ++guard)
     DestroyWindow(Slot()->zorder.front());
+  ForgetClipboard();
   State& s = *Slot();
   ReleaseResources(s);
   for (auto& [value, w] : s.windows)

@@ -252,6 +252,9 @@ HWND RemoteFocus();
 void ConnectStation();
 void MarkTopLevel(Window* w);
 
+// Closes the clipboard and frees its blocks (clipboard.cpp).
+void ForgetClipboard();
+
 // Region helpers.
 HRGN RectRgn(const RECT& r);
 bool RegionEmpty(HRGN rgn);

@@ -143,6 +143,7 @@
 #define WM_PASTE 0x0302
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
+#define WM_DESTROYCLIPBOARD 0x0307
 #define WM_PAINTCLIPBOARD 0x0309
 #define WM_SIZECLIPBOARD 0x030B
 #define WM_ASKCBFORMATNAME 0x030C
@@ -666,6 +667,35 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
 BOOL CallMsgFilter(LPMSG msg, int code);
 
 HTASK GetCurrentTask(void);
+
+// ============================================================ clipboard
+
+// Text: a NUL-ended string in the Windows character set, lines ended by
+// CR LF, in a global memory block. On a display it is the display's
+// clipboard, shared with other programs; other formats stay inside the
+// program.
+#define CF_TEXT 1
+
+// Opens the clipboard for `hwnd` (may be null); fails while another window
+// has it open. Every successful open needs a CloseClipboard.
+BOOL OpenClipboard(HWND hwnd);
+BOOL CloseClipboard(void);
+// Frees every block on the clipboard (the previous owner gets
+// WM_DESTROYCLIPBOARD) and makes the window that opened it the owner.
+// Only while the clipboard is open.
+BOOL EmptyClipboard(void);
+// Puts a global memory block on the clipboard in `format`, replacing (and
+// freeing) the format's previous block. From then on the block is the
+// clipboard's: the program neither frees nor keeps it locked. Only while
+// the clipboard is open; null data (rendering on request) is not
+// supported. Returns the block, or null on failure.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// The clipboard's block in `format`, or null. Only while the clipboard is
+// open; the block stays the clipboard's, so the program copies what it
+// needs before CloseClipboard and does not free it.
+HANDLE GetClipboardData(UINT format);
+// Whether the clipboard holds `format`; needs no open clipboard.
+BOOL IsClipboardFormatAvailable(UINT format);
 
 // ============================================================ system
 
