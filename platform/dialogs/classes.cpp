@@ -2,13 +2,10 @@
 #include <string>
 
 #include "dialogs/control_common.h"
-#include "backend/clipboard.h"
 #include "dialogs/dialog_state.h"
 
 namespace zt::dlg {
 namespace {
-
-std::string clipboard;
 
 bool RegisterDialogClass() {
   WNDCLASS existing{};
@@ -35,20 +32,6 @@ void RegisterControlClasses() {
   RegisterControlClass(kComboListClass, ComboListProc, CS_DBLCLKS | CS_SAVEBITS, arrow);
   RegisterControlClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS, arrow);
   RegisterControlClass(kMessageIconClass, MessageIconProc, 0, arrow);
-}
-
-// The display's clipboard where there is one (other programs see the
-// text); a clipboard inside the program otherwise.
-const char* ClipboardText() {
-  std::string shared;
-  if (Clipboard* display = CurrentClipboard(); display && display->GetText(shared))
-    clipboard = shared;
-  return clipboard.c_str();
-}
-
-void SetClipboardText(LPCSTR text) {
-  clipboard = text ? text : "";
-  if (Clipboard* display = CurrentClipboard()) display->SetText(clipboard);
 }
 
 }  // namespace zt::dlg

@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "dialogs/control_common.h"
 #include "dialogs/edit_layout.h"
@@ -232,10 +235,44 @@ size_t Step(const Edit& e, size_t at, bool forward) {
   return at - 1;
 }
 
+// A global memory block holding `text` and its NUL, or null.
+HGLOBAL TextBlock(const std::string& text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+  auto* bytes = static_cast<char*>(GlobalLock(block));
+  if (!bytes) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(bytes, text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  return block;
+}
+
+// Puts the selection on the clipboard as CF_TEXT.
 void Copy(const Edit& e, HWND hwnd) {
-  if (StyleOf(hwnd) & ES_PASSWORD) return;
-  if (SelEnd(e) > SelStart(e))
-    SetClipboardText(e.text.substr(SelStart(e), SelEnd(e) - SelStart(e)).c_str());
+  if ((StyleOf(hwnd) & ES_PASSWORD) || SelEnd(e) == SelStart(e)) return;
+  HGLOBAL block = TextBlock(e.text.substr(SelStart(e), SelEnd(e) - SelStart(e)));
+  if (!block) return;
+  if (!OpenClipboard(hwnd)) {
+    GlobalFree(block);
+    return;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+  CloseClipboard();
+}
+
+// The clipboard's CF_TEXT, or nothing when it holds none.
+std::optional<std::string> ClipboardText(HWND hwnd) {
+  if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd)) return std::nullopt;
+  std::optional<std::string> text;
+  HANDLE block = GetClipboardData(CF_TEXT);
+  if (const auto* bytes = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
+    text = std::string(bytes, strnlen(bytes, GlobalSize(block)));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
 }
 
 void Cut(HWND hwnd, Edit& e) {
@@ -245,7 +282,9 @@ void Cut(HWND hwnd, Edit& e) {
 }
 
 void Paste(HWND hwnd, Edit& e) {
-  if (!ReadOnly(hwnd)) ReplaceSelection(hwnd, e, ClipboardText(), true);
+  if (ReadOnly(hwnd)) return;
+  if (std::optional<std::string> text = ClipboardText(hwnd))
+    ReplaceSelection(hwnd, e, std::move(*text), true);
 }
 
 void Undo(HWND hwnd, Edit& e) {

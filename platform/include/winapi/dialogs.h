@@ -322,9 +322,4 @@ namespace zt::dlg {
 // any dialog calls it at start.
 void RegisterControlClasses();
 
-// The clipboard text of the edit controls' cut, copy and paste: the
-// display's clipboard where there is one, else one inside the program.
-const char* ClipboardText();
-void SetClipboardText(LPCSTR text);
-
 }  // namespace zt::dlg

@@ -1,5 +1,8 @@
 // Edit fields: line layout, the limit, upper case, fitting without
 // auto-scroll, multi-line Enter, selection and the clipboard.
+#include <cstring>
+#include <string>
+
 #include "dialog_fixture.h"
 #include "dialogs/edit_layout.h"
 
@@ -41,6 +44,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr int kField = 100;
 
+// The clipboard as another program sees it, through the USER calls.
+void PutClipboardText(const char* text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(strlen(text) + 1));
+  strcpy(static_cast<char*>(GlobalLock(block)), text);
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+}
+
+void EmptyTheClipboard() {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return "(not opened)";
+  if (HANDLE block = GetClipboardData(CF_TEXT)) {
+    text = static_cast<const char*>(GlobalLock(block));
+    GlobalUnlock(block);
+  }
+  CloseClipboard();
+  return text;
+}
+
 class EditTest : public DialogTest {
  protected:
   HWND Open(DWORD style, int width = 150, int height = 12) {
@@ -78,7 +109,7 @@ TEST_F(EditTest, LimitStopsTypingAndPastingAndSaysSo) {
   EXPECT_GE(Notified(EN_MAXTEXT), 1u);
   EXPECT_EQ(Notified(EN_CHANGE), 5u);
   SendMessage(field, EM_SETSEL, 0, MAKELPARAM(3, 5));
-  dlg::SetClipboardText("XYZW");
+  PutClipboardText("XYZW");
   SendMessage(field, WM_PASTE, 0, 0);
   EXPECT_EQ(Text(), "abcXY");
 }
@@ -87,7 +118,7 @@ TEST_F(EditTest, UpperCaseFieldTurnsLettersAsTheyAreTyped) {
   Open(ES_AUTOHSCROLL | ES_UPPERCASE);
   Type("c:\\zen");
   EXPECT_EQ(Text(), "C:\\ZEN");
-  dlg::SetClipboardText("ab");
+  PutClipboardText("ab");
   SendMessage(field, WM_PASTE, 0, 0);
   EXPECT_EQ(Text(), "C:\\ZENAB");
 }
@@ -142,7 +173,7 @@ TEST_F(EditTest, ShiftArrowsSelectAndClipboardKeysCopyCutPaste) {
   Screen().KeyUp(VK_SHIFT);
   Pump(dialog);
   EXPECT_EQ(Text(), "worldhello");
-  EXPECT_STREQ(dlg::ClipboardText(), "hello ");
+  EXPECT_EQ(ClipboardText(), "hello ");
   Screen().Type('Z', 26);  // Ctrl+Z
   Pump(dialog);
   EXPECT_EQ(Text(), "hello worldhello");
@@ -184,6 +215,25 @@ TEST_F(EditTest, TabIntoAFieldSelectsAllOfIt) {
   Key(dialog, VK_TAB);
   EXPECT_EQ(GetFocus(), field);
   EXPECT_EQ(SendMessage(field, EM_GETSEL, 0, 0), MAKELRESULT(0, 3));
+}
+
+TEST_F(EditTest, PasteWithoutTextOnTheClipboardKeepsTheSelection) {
+  Open(ES_AUTOHSCROLL);
+  Type("keep me");
+  EmptyTheClipboard();
+  SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, 4));
+  SendMessage(field, WM_PASTE, 0, 0);
+  EXPECT_EQ(Text(), "keep me");
+  EXPECT_EQ(Notified(EN_CHANGE), 7u);
+}
+
+TEST_F(EditTest, PasswordFieldKeepsItsTextOffTheClipboard) {
+  Open(ES_AUTOHSCROLL | ES_PASSWORD);
+  Type("secret");
+  PutClipboardText("before");
+  SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
+  SendMessage(field, WM_COPY, 0, 0);
+  EXPECT_EQ(ClipboardText(), "before");
 }
 
 }  // namespace
