@@ -1,7 +1,7 @@
 // The 3-D controls library over the dialog manager's look.
 #include "winapi/ctl3d.h"
 
-#include "dialogs/dialog_state.h"
+#include "dlgmgr/dialog_state.h"
 #include "winapi/user.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The default window procedure of dialogs: the dialog procedure first,
 // then the dialog manager's own handling.
-#include "dialogs/control_common.h"
-#include "dialogs/dialog_state.h"
+#include "controls/control_common.h"
+#include "dlgmgr/dialog_state.h"
 
 namespace zt::dlg {
 namespace {
@@ -25,7 +25,7 @@ void EraseBackground(HWND dialog, HDC dc) {
   HBRUSH brush = reinterpret_cast<HBRUSH>(
       SendMessage(dialog, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
                   MAKELPARAM(HandleValue(dialog), CTLCOLOR_DLG)));
-  if (!brush) brush = DefaultControlColours(dialog, dc, CTLCOLOR_DLG);
+  if (!brush) brush = ctl::DefaultControlColours(dialog, dc, CTLCOLOR_DLG);
   RECT r;
   GetClientRect(dialog, &r);
   FillRect(dc, &r, brush);
@@ -65,7 +65,7 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       EraseBackground(dialog, reinterpret_cast<HDC>(wParam));
       return 1;
     case WM_CTLCOLOR:
-      return reinterpret_cast<LRESULT>(DefaultControlColours(
+      return reinterpret_cast<LRESULT>(ctl::DefaultControlColours(
           dialog, reinterpret_cast<HDC>(wParam), static_cast<int>(HIWORD(lParam))));
     case WM_SETFONT: {
       DialogState& state = DialogOf(dialog);

@@ -2,8 +2,8 @@
 #include <map>
 #include <memory>
 
-#include "dialogs/control_common.h"
-#include "dialogs/dialog_state.h"
+#include "controls/control_common.h"
+#include "dlgmgr/dialog_state.h"
 #include "winapi/kernel.h"
 
 namespace zt::dlg {
@@ -62,6 +62,7 @@ std::vector<HWND> DialogChildren(HWND dialog) {
 }
 
 void SetThreeDLookForNewDialogs(bool on) { threeDForNew = on; }
+void RefreshLookColours() { ctl::ForgetSysBrushes(); }
 bool ThreeDLookForNewDialogs() { return threeDForNew; }
 
 bool HasThreeDLook(HWND hwnd) {

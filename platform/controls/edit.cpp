@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "dialogs/control_common.h"
-#include "dialogs/edit_layout.h"
+#include "controls/control_common.h"
+#include "controls/edit_layout.h"
 #include "winapi/kernel.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 constexpr UINT kCaretTimer = 0x7E01;
@@ -696,4 +696,4 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
   return RunControl<Edit>(hwnd, message, wParam, lParam, Handle);
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "dialog_fixture.h"
-#include "dialogs/edit_layout.h"
+#include "controls/edit_layout.h"
 
 namespace zt::test {
 namespace {
 
-using dlg::EditLine;
+using ctl::EditLine;
 
 struct LayoutCase {
   const char* text;
@@ -24,7 +24,7 @@ TEST_P(LayoutTest, LinesBreakAtHardBreaksAndAfterBlanks) {
   const LayoutCase& c = GetParam();
   std::string text = c.text;
   auto tenPixels = [](const char*, int n) { return 10 * n; };
-  std::vector<EditLine> lines = dlg::LayoutEditText(text, c.width, c.wrap, tenPixels);
+  std::vector<EditLine> lines = ctl::LayoutEditText(text, c.width, c.wrap, tenPixels);
   std::vector<std::string> shown;
   for (const EditLine& l : lines) shown.push_back(text.substr(l.start, l.end - l.start));
   EXPECT_EQ(shown, c.lines);

@@ -1,10 +1,10 @@
 // The SCROLLBAR class, and the scroll calls on such controls.
 #include <algorithm>
 
-#include "dialogs/control_common.h"
+#include "controls/control_common.h"
 #include "winapi/kernel.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 constexpr UINT kSetRange = WM_USER + 0x110;
@@ -244,9 +244,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   return RunControl<ScrollBar>(hwnd, message, wParam, lParam, Handle);
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl
 
-using namespace zt::dlg;
+using namespace zt::ctl;
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   if (!IsScrollBarControl(hwnd, bar)) return 0;

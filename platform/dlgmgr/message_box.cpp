@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/control_common.h"
-#include "dialogs/dialog_state.h"
-#include "dialogs/dialog_template.h"
+#include "controls/control_common.h"
+#include "dlgmgr/dialog_state.h"
+#include "dlgmgr/dialog_template.h"
 #include "winapi/kernel.h"
 
 namespace zt::dlg {
 namespace {
+
+// The class of the icon the box draws itself.
+constexpr char kMessageIconClass[] = "ZtMessageIcon";
 
 struct ButtonSpec {
   int id;
@@ -144,8 +147,6 @@ BOOL CALLBACK CollectEnabled(HWND hwnd, LPARAM lParam) {
   return TRUE;
 }
 
-}  // namespace
-
 LRESULT CALLBACK MessageIconProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCHITTEST) return HTTRANSPARENT;
   if (message == WM_ERASEBKGND) return 1;
@@ -154,7 +155,7 @@ LRESULT CALLBACK MessageIconProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
   HDC dc = BeginPaint(hwnd, &ps);
   RECT r;
   GetClientRect(hwnd, &r);
-  FillRect(dc, &r, ControlColours(hwnd, dc, CTLCOLOR_STATIC));
+  FillRect(dc, &r, ctl::ControlColours(hwnd, dc, CTLCOLOR_STATIC));
   UINT type = static_cast<UINT>(GetWindowLong(hwnd, 0));
   COLORREF fill = RGB(0, 0, 255), ink = RGB(255, 255, 255);
   const char* mark = "i";
@@ -195,11 +196,18 @@ LRESULT CALLBACK MessageIconProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
   return 0;
 }
 
+// The dialog class, the controls and the message box's icon.
+void RegisterMessageBoxClasses() {
+  RegisterControlClasses();
+  ctl::RegisterControlClass(kMessageIconClass, MessageIconProc, 0, LoadCursor(nullptr, IDC_ARROW));
+}
+
+}  // namespace
 }  // namespace zt::dlg
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   using namespace zt::dlg;
-  RegisterControlClasses();
+  RegisterMessageBoxClasses();
   Box box;
   box.text = text ? text : "";
   box.type = type;

@@ -2,9 +2,9 @@
 // and owner-drawn buttons.
 #include <memory>
 
-#include "dialogs/control_common.h"
+#include "controls/control_common.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 struct Button {
@@ -220,7 +220,7 @@ void UncheckGroupSiblings(HWND hwnd) {
   if (!parent) return;
   HWND c = hwnd;
   for (;;) {
-    c = GetNextDlgGroupItem(parent, c, FALSE);
+    c = NextGroupItem(parent, c);
     if (!c || c == hwnd) break;
     if ((StyleOf(c) & 0x0F) == BS_AUTORADIOBUTTON) SendMessage(c, BM_SETCHECK, BST_UNCHECKED, 0);
   }
@@ -380,4 +380,4 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return RunControl<Button>(hwnd, message, wParam, lParam, Handle);
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "dialogs/control_common.h"
-#include "dialogs/dialog_state.h"
+#include "controls/control_common.h"
+#include "dlgmgr/dialog_state.h"
 
 HWND GetDlgItem(HWND dialog, int id) {
   if (!dialog) return nullptr;

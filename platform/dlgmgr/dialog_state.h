@@ -40,6 +40,12 @@ void UpdateDefaultButton(HWND dialog, HWND focus);
 // the message-filter hook. TRUE when the key was used up.
 bool HandleDialogKey(HWND dialog, MSG* msg);
 
+// Called by every control on WM_SETFOCUS: the dialog remembers it and the
+// default push button follows the focus.
+void ControlGotFocus(HWND control);
+// Whether the dialog (or the control's dialog) has the 3-D look.
+bool HasThreeDLook(HWND windowOrControl);
+
 // Process-wide 3-D look (the 3-D controls library switches it).
 void SetThreeDLookForNewDialogs(bool on);
 bool ThreeDLookForNewDialogs();

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/control_common.h"
-#include "dialogs/dialog_state.h"
-#include "dialogs/listbox.h"
+#include "controls/control_common.h"
+#include "controls/listbox.h"
 #include "winapi/kernel.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 struct Item {
@@ -508,8 +507,7 @@ LRESULT Messages(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case LB_SETTABSTOPS: {
       l.tabs.clear();
-      DialogState* dialog = FindDialog(OwnerOfItems(hwnd, l));
-      int baseX = dialog ? dialog->baseX : LOWORD(GetDialogBaseUnits());
+      int baseX = DialogBaseUnitX(OwnerOfItems(hwnd, l));
       auto* stops = reinterpret_cast<const int*>(lParam);
       if (wParam == 1 && stops) {
         l.tabs.push_back(MulDiv(stops[0], baseX, 4));
@@ -615,4 +613,4 @@ LRESULT CALLBACK ComboListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
   return ListBoxProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

@@ -5,11 +5,12 @@
 
 #include <string>
 
+#include "controls/dialog_link.h"
 #include "winapi/dialogs.h"
 #include "winapi/gdi.h"
 #include "winapi/user.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 
 // Every control class reserves one pointer of extra bytes for its state.
 constexpr int kControlExtraBytes = (int)sizeof(LONG_PTR);
@@ -53,15 +54,14 @@ HBRUSH DefaultControlColours(HWND dialog, HDC dc, int type);
 // A cached solid brush of a system colour (rebuilt when the colour
 // changes); never delete it.
 HBRUSH SysBrush(int colourIndex);
+// Deletes the cached brushes (the system colours changed).
+void ForgetSysBrushes();
 
 // Font handling common to all controls: null means the system font.
 HFONT SelectControlFont(HDC dc, HFONT font);
 // The height of a line of text in `font` on the control (16 when the font
 // tells none).
 int FontLineHeight(HWND control, HFONT font);
-
-// Whether the dialog (or the control's dialog) has the 3-D look.
-bool HasThreeDLook(HWND windowOrControl);
 
 // Answers WM_PAINT: `paint(dc)` between BeginPaint and EndPaint.
 template <typename PaintFn>
@@ -92,11 +92,8 @@ void DrawMnemonicText(HDC dc, const std::string& text, RECT rect, UINT format, b
 // Disabled text in the 3.1 manner: grey text.
 COLORREF DisabledTextColour();
 
-// Called by every control on WM_SETFOCUS: the dialog remembers it and the
-// default push button follows the focus.
-void ControlGotFocus(HWND control);
-
-// Registers a class of this library; returns false when it fails.
+// Registers a global class whose windows keep one pointer of extra
+// bytes; returns false when it fails.
 bool RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, HCURSOR cursor);
 
 // Window procedures of the control classes.
@@ -107,11 +104,8 @@ LRESULT CALLBACK ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ComboListProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT CALLBACK MessageIconProc(HWND, UINT, WPARAM, LPARAM);
 
-// Class name of the drop-down list window of a combo box and of the
-// message box icon.
+// Class name of the drop-down list window of a combo box.
 inline constexpr char kComboListClass[] = "ComboLBox";
-inline constexpr char kMessageIconClass[] = "ZtMessageIcon";
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

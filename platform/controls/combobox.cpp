@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogs/control_common.h"
-#include "dialogs/listbox.h"
+#include "controls/control_common.h"
+#include "controls/listbox.h"
 #include "winapi/kernel.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 constexpr int kEditId = 1001;
@@ -444,4 +444,4 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return RunControl<Combo>(hwnd, message, wParam, lParam, Handle);
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

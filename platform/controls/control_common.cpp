@@ -1,10 +1,10 @@
-#include "dialogs/control_common.h"
+#include "controls/control_common.h"
 
 #include <array>
 
-#include "dialogs/dialog_state.h"
+#include "controls/dialog_link.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 struct CachedBrush {
@@ -172,11 +172,11 @@ bool RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, HCURSOR cursor)
   return RegisterClass(&wc) != 0;
 }
 
-void RefreshLookColours() {
+void ForgetSysBrushes() {
   for (CachedBrush& cached : brushes) {
     if (cached.brush && GetObjectType(cached.brush) == OBJ_BRUSH) DeleteObject(cached.brush);
     cached.brush = nullptr;
   }
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

@@ -1,4 +1,4 @@
-#include "dialogs/dialog_template.h"
+#include "dlgmgr/dialog_template.h"
 
 #include <cstdint>
 #include <cstring>

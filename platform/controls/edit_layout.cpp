@@ -1,6 +1,6 @@
-#include "dialogs/edit_layout.h"
+#include "controls/edit_layout.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 // Where the hard line starting at `from` ends, and where the next begins.
@@ -79,4 +79,4 @@ size_t IndexAtX(const std::string& text, const EditLine& line, int x, const Meas
   return line.end;
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

@@ -3,7 +3,7 @@
 
 #include "winapi/dialogs.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 
 // Private messages between a combo box and its list.
 // The list reports to this window instead of its parent (wParam: window).
@@ -14,4 +14,4 @@ constexpr UINT kListTrack = WM_USER + 0x101;
 // dismissed (wParam 0) the list.
 constexpr UINT kComboListDone = WM_USER + 0x102;
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

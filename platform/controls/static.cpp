@@ -1,7 +1,7 @@
 // The STATIC class: text, icons, frames and filled rectangles.
-#include "dialogs/control_common.h"
+#include "controls/control_common.h"
 
-namespace zt::dlg {
+namespace zt::ctl {
 namespace {
 
 struct Static {
@@ -121,4 +121,4 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return RunControl<Static>(hwnd, message, wParam, lParam, Handle);
 }
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl

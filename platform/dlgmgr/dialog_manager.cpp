@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
-#include "dialogs/control_common.h"
-#include "dialogs/dialog_state.h"
-#include "dialogs/dialog_template.h"
+#include "controls/control_common.h"
+#include "dlgmgr/dialog_state.h"
+#include "dlgmgr/dialog_template.h"
 #include "winapi/kernel.h"
 
 namespace zt::dlg {

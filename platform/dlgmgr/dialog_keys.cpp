@@ -2,11 +2,15 @@
 // Enter and Esc, mnemonics.
 #include <cctype>
 
-#include "dialogs/control_common.h"
-#include "dialogs/dialog_state.h"
+#include "controls/control_common.h"
+#include "dlgmgr/dialog_state.h"
 #include "winapi/kernel.h"
 
 namespace zt::dlg {
+
+using ctl::StyleOf;
+using ctl::WindowTextOf;
+
 namespace {
 
 // Visible and enabled by its own style: a dialog's controls count as

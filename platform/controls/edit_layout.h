@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace zt::dlg {
+namespace zt::ctl {
 
 struct EditLine {
   size_t start = 0;  // first character
@@ -28,4 +28,4 @@ size_t LineOfIndex(const std::vector<EditLine>& lines, size_t index);
 // The character index nearest to pixel `x` within a line.
 size_t IndexAtX(const std::string& text, const EditLine& line, int x, const MeasureFn& measure);
 
-}  // namespace zt::dlg
+}  // namespace zt::ctl
