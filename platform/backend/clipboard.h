@@ -1,6 +1,6 @@
-// Text on the display's clipboard, for the edit controls: the interface's
-// CF_TEXT (Windows character set, CR LF line ends) over the X CLIPBOARD
-// selection on X11. No X headers: the controls include this.
+// Text on the display's clipboard, behind USER's clipboard calls: the
+// interface's CF_TEXT (Windows character set, CR LF line ends) over the X
+// CLIPBOARD selection on X11. No X headers: USER includes this.
 #pragma once
 
 #include <string>

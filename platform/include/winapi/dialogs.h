@@ -29,7 +29,7 @@ int DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc)
 int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                    LPARAM initParam);
 // The template is a compiled dialog template in memory, as the resource
-// compiler writes it (docs/architecture/dialogs.md).
+// compiler writes it (docs/architecture/dlgmgr.md).
 int DialogBoxIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc);
 int DialogBoxIndirectParam(HINSTANCE instance, const void* dialogTemplate, HWND owner,
                            DLGPROC proc, LPARAM initParam);
