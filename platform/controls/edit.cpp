@@ -264,7 +264,7 @@ void Copy(const Edit& e, HWND hwnd) {
 
 // The clipboard's CF_TEXT, or nothing when it holds none.
 std::optional<std::string> ClipboardText(HWND hwnd) {
-  if (!IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd)) return std::nullopt;
+  if (!OpenClipboard(hwnd)) return std::nullopt;
   std::optional<std::string> text;
   HANDLE block = GetClipboardData(CF_TEXT);
   if (const auto* bytes = block ? static_cast<const char*>(GlobalLock(block)) : nullptr) {
