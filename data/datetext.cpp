@@ -19,13 +19,29 @@ char dateCacheText[80] = "";
 BOOL dateCacheValid = FALSE;
 
 static const char kIntl[] = "intl";
+static const char kDefaultLongDate[] = "d/M/yy";
+static const char kDefaultTimeSeparator[] = ":";
+static const char kDefaultMorning[] = "am";
+static const char kDefaultAfternoon[] = "pm";
+
+void ResetIntlFormats() {
+  lstrcpyn(sLongDate, kDefaultLongDate, sizeof sLongDate);
+  lstrcpyn(sTime, kDefaultTimeSeparator, sizeof sTime);
+  lstrcpyn(s1159, kDefaultMorning, sizeof s1159);
+  lstrcpyn(s2359, kDefaultAfternoon, sizeof s2359);
+  iTime = iTLZero = 0;
+  intlLoaded = FALSE;
+  dateCacheDay = 0;
+  dateCacheText[0] = '\0';
+  dateCacheValid = FALSE;
+}
 
 void LoadIntlFormats() {
   if (intlLoaded) return;
-  GetProfileString(kIntl, "sLongDate", "d/M/yy", sLongDate, sizeof sLongDate);
-  GetProfileString(kIntl, "sTime", ":", sTime, sizeof sTime);
-  GetProfileString(kIntl, "s1159", "am", s1159, sizeof s1159);
-  GetProfileString(kIntl, "s2359", "pm", s2359, sizeof s2359);
+  GetProfileString(kIntl, "sLongDate", kDefaultLongDate, sLongDate, sizeof sLongDate);
+  GetProfileString(kIntl, "sTime", kDefaultTimeSeparator, sTime, sizeof sTime);
+  GetProfileString(kIntl, "s1159", kDefaultMorning, s1159, sizeof s1159);
+  GetProfileString(kIntl, "s2359", kDefaultAfternoon, s2359, sizeof s2359);
   iTime = static_cast<int>(GetProfileInt(kIntl, "iTime", 0));
   iTLZero = static_cast<int>(GetProfileInt(kIntl, "iTLZero", 0));
   intlLoaded = TRUE;

@@ -26,6 +26,9 @@ extern WORD dateCacheDay;
 extern char dateCacheText[80];
 extern BOOL dateCacheValid;
 
+// The formats back to their defaults, not loaded, and the date cache
+// emptied.
+void ResetIntlFormats();
 // Reads the formats unless they are loaded; a read also empties the date
 // cache.
 void LoadIntlFormats();

@@ -4,12 +4,24 @@
 // that nothing reads past a text field and every field is in range. A save
 // never touches the old file until the new one is complete on disk (the
 // kernel's one-step replacement).
+#include "data/reminder_file.h"
+
 #include <cstring>
 
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "winapi/kernel.h"
 #include "winapi/user.h"
+
+char reminderFilePath[256] = "";
+BOOL savingDisabled = FALSE;
+BOOL remindersUnsaved = FALSE;
+BOOL saveFailureShown = FALSE;
+
+void ResetReminderFileState() {
+  reminderFilePath[0] = '\0';
+  savingDisabled = remindersUnsaved = saveFailureShown = FALSE;
+}
 
 static const char kCaption[] = "Zentraver";
 static const char kSaveFailed[] =

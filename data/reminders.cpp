@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "data/reminder_file.h"
 #include "data/seams.h"
 #include "data/settings.h"
 #include "winapi/kernel.h"
@@ -10,10 +11,6 @@
 
 ReminderRecord* reminderTable = nullptr;
 WORD reminderCount = 0;
-char reminderFilePath[256] = "";
-BOOL savingDisabled = FALSE;
-BOOL remindersUnsaved = FALSE;
-BOOL saveFailureShown = FALSE;
 HWND rulerWindow = nullptr;
 
 static HGLOBAL tableMemory = nullptr;
@@ -44,6 +41,11 @@ void FreeReminderTable() {
   tableMemory = nullptr;
   reminderTable = nullptr;
   reminderCount = 0;
+}
+
+void ResetReminders() {
+  FreeReminderTable();
+  rulerWindow = nullptr;
 }
 
 void MakeSiblingPath(LPSTR dest, size_t size, LPCSTR path, LPCSTR extension) {

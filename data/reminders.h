@@ -1,9 +1,9 @@
-// The reminder record, the reminder table and the reminder file.
+// The reminder record and the reminder table in memory (the file that
+// holds them: reminder_file.h).
 //
 // The table is one block of MaxReminders records obtained once at
 // start-up; slots 0 to reminderCount - 1 are in use, without gaps and in
-// no particular order. The file is a headerless array of the same 344-byte
-// records, little-endian, with the run-time flag bits always clear.
+// no particular order. A record is laid out as the reminder file holds it.
 #pragma once
 
 #include <bit>
@@ -57,18 +57,6 @@ constexpr WORD MinutesPerDay = 1440;
 extern ReminderRecord* reminderTable;
 extern WORD reminderCount;
 
-// Full DOS path of the reminder file, set once at start-up
-// (see MakeSiblingPath).
-extern char reminderFilePath[256];
-// Set when the user chose at start-up to quit rather than run without the
-// reminder file, so that nothing overwrites the file to be restored.
-extern BOOL savingDisabled;
-// The last save failed: the file does not hold the table. Cleared by the
-// next save that succeeds.
-extern BOOL remindersUnsaved;
-// The message that a save failed is up (the scheduler holds back; a save
-// that fails meanwhile gives no second box).
-extern BOOL saveFailureShown;
 // The ruler window: owner of the save messages, repainted after changes.
 extern HWND rulerWindow;
 
@@ -77,22 +65,13 @@ extern HWND rulerWindow;
 BOOL AllocateReminderTable();
 // Releases the table at the end of the program; the count goes to 0.
 void FreeReminderTable();
+// The table released and the ruler window forgotten, as before start-up.
+void ResetReminders();
 
 // `path` with everything from its last "." (in the last path component)
 // replaced by `extension` (".DAT"), cut to fit `size` bytes.
 void MakeSiblingPath(LPSTR dest, size_t size, LPCSTR path, LPCSTR extension);
 
-// Fills the table from the reminder file. 0 when the file was opened (even
-// if it held nothing), else the DOS error code of the failed open.
-int LoadReminders();
-// Writes the table to the reminder file. 0 when written, when saving is
-// disabled, or when the user chose to exit without saving; else the error
-// code (with askOnExit: the user pressed Cancel).
-int SaveReminders(BOOL askOnExit);
-// Writes the table again if the last save failed, without a message when
-// it fails again (the user has been told). Does nothing while the failure
-// message is up.
-void RetryUnsavedReminders();
 // Fills the next free slot from the defaults and opens the reminder
 // editor on it; 1 when a reminder was added.
 int CreateReminder(HWND owner, WORD day, WORD minute);

@@ -204,6 +204,14 @@ void LoadSettings() {
   BringIntoRange();
 }
 
+void ResetSettings() {
+  for (const IntegerKey& key : kWindowKeys) *key.value = key.defaultValue;
+  for (const IntegerKey& key : kIntegerKeys) *key.value = key.defaultValue;
+  for (char* sound : soundFiles) sound[0] = '\0';
+  for (int slot = 0; slot < ColourSlotCount; ++slot) colours[slot] = defaultColours[slot];
+  for (int slot = 0; slot < FontSlotCount; ++slot) fonts[slot] = defaultFonts[slot];
+}
+
 void SaveSettings(HWND window) {
   // Starts from the values read, so a window call that fills nothing
   // writes them back unchanged.

@@ -74,6 +74,8 @@ void LoadSettings();
 // Writes every key. The window position is written only when `window` is
 // neither minimised nor maximised.
 void SaveSettings(HWND window);
+// Every setting back to its default, as before the profile is read.
+void ResetSettings();
 // RepeatAlarm limited to 0-3600 and rounded up to a multiple of 5.
 void BringRepeatAlarmIntoRange();
 

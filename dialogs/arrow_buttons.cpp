@@ -7,6 +7,13 @@ UINT arrowRepeatTimer = 0;
 ArrowRepeatPhase arrowRepeatPhase = ArrowIdle;
 WNDPROC savedButtonProc = nullptr;
 
+void ResetArrowButtons() {
+  arrowPressedId = 0;
+  arrowRepeatTimer = 0;
+  arrowRepeatPhase = ArrowIdle;
+  savedButtonProc = nullptr;
+}
+
 namespace {
 
 constexpr int kCell = 16;

@@ -18,6 +18,9 @@ extern UINT arrowRepeatTimer;  // what SetTimer returned for timer 4
 extern ArrowRepeatPhase arrowRepeatPhase;
 extern WNDPROC savedButtonProc;  // the push buttons' own procedure
 
+// The four values above back to theirs before any dialog.
+void ResetArrowButtons();
+
 constexpr UINT ArrowTimer = 4;
 constexpr UINT ArrowFirstDelayMs = 500;
 constexpr UINT ArrowRepeatMs = 50;

@@ -6,6 +6,8 @@
 
 BOOL chimeLatch = FALSE;
 
+void ResetChimeLatch() { chimeLatch = FALSE; }
+
 namespace {
 
 enum : int { HourChime = 1, HalfHourChime = 2, QuarterHourChime = 4 };

@@ -7,6 +7,8 @@
 // Set once a quarter-hour minute has been dealt with; cleared in any
 // other minute, so twelve ticks in the minute give one chime.
 extern BOOL chimeLatch;
+// Clears the latch, as before the first tick.
+void ResetChimeLatch();
 
 // The chime for the latest tick's minute (tickMinute), if one is due.
 void ChimeIfDue();

@@ -5,6 +5,7 @@
 
 #include "data/datetext.h"
 #include "data/daynumber.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "ruler/geometry.h"
 #include "ruler/scheduler.h"
@@ -13,6 +14,12 @@
 BOOL dragged = FALSE;
 int lastDragX = 0;
 int lastDragTime = -1;
+
+void ResetDragState() {
+  dragged = FALSE;
+  lastDragX = 0;
+  lastDragTime = -1;
+}
 
 namespace {
 

@@ -9,6 +9,9 @@ extern BOOL dragged;     // the held reminder has been moved at least once
 extern int lastDragX;    // x of the last drag step
 extern int lastDragTime;  // time of the last drag step, -1 before the first
 
+// The values above back to theirs before any drag.
+void ResetDragState();
+
 // Timer 2 found a symbol at the press: capture the mouse, pick up `slot`
 // and show the drag popup.
 void PickUpReminder(HWND hwnd, int slot);

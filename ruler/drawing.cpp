@@ -1,6 +1,7 @@
 #include "ruler/drawing.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "data/reminders.h"
 #include "data/settings.h"
@@ -113,4 +114,14 @@ void SystemColoursChanged() {
   activeFramePen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_ACTIVEBORDER));
   LoadButtonBitmaps();
   Ctl3dColorChange();
+}
+
+void ResetDrawingObjects() {
+  for (HBRUSH* brush : {&borderBrush, &rulerForegroundBrush, &rulerBackgroundBrush, &symbolBrush,
+                        &symbolOutlineBrush, &todayBrush, &weekendBrush, &buttonFaceBrush})
+    *brush = nullptr;
+  for (HPEN* pen : {&divisionsPen, &activeFramePen, &shadowPen}) *pen = nullptr;
+  rulerFont = dateTimeFont = nullptr;
+  for (HBITMAP* bitmap : {&roundButtonsBitmap, &cpButtonsBitmap, &qzBitmap, &tickBitmap})
+    *bitmap = nullptr;
 }

@@ -54,3 +54,6 @@ void DeleteBitmaps();
 // WM_SYSCOLORCHANGE: new button-face brush and active-frame pen, the
 // bitmaps recoloured, the 3-D controls library told.
 void SystemColoursChanged();
+// Forgets every handle above without deleting it: for a session whose
+// objects were deleted or went with the graphics it was made on.
+void ResetDrawingObjects();

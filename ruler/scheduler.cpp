@@ -2,6 +2,7 @@
 #include "ruler/scheduler.h"
 
 #include "data/daynumber.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"
@@ -16,6 +17,15 @@ int repeatAlarmArmed = 0;
 HWND popupFocusWindow = nullptr;
 
 SchedulerSeams schedulerSeams;
+
+void ResetSchedulerState() {
+  editingIndex = -1;
+  editorOpen = nullptr;
+  alertPopupOpen = FALSE;
+  repeatAlarmArmed = 0;
+  popupFocusWindow = nullptr;
+  schedulerSeams = SchedulerSeams{};
+}
 
 namespace {
 

@@ -36,6 +36,9 @@ struct SchedulerSeams {
 
 extern SchedulerSeams schedulerSeams;
 
+// The shared state above and the seams back to their start-up values.
+void ResetSchedulerState();
+
 int SeamAlertPopup(HWND owner, LPARAM param);
 HWND SeamCreateDragPopup(HWND owner, LPARAM param);
 BOOL SeamPlaySound(LPCSTR name, UINT flags);

@@ -1,7 +1,6 @@
 // The calls the ruler window and start-up make into modules built on top
-// of them (the dialogs, help). Those modules
-// fill the seams when the program wires itself up (WireProgramSeams);
-// tests put stand-ins in. An empty seam does the harmless thing written
+// of them (the dialogs, help). The program's entry fills the seams
+// (WireProgram); tests put stand-ins in. An empty seam does the harmless thing written
 // beside it.
 #pragma once
 
@@ -44,7 +43,3 @@ void SeamFirstTimeDialog(HWND owner);
 // Empty: the file counts as intact.
 BOOL SeamProgramFileIntact();
 int SeamProgramFileName(HINSTANCE instance, LPSTR buffer, int size);
-
-// Fills the data module's seams and these with the real calls; the program
-// entry calls it before start-up.
-void WireProgramSeams();

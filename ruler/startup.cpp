@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "data/daynumber.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "ruler/drawing.h"

@@ -35,3 +35,33 @@ BOOL programFileChecked = FALSE;
 BOOL programFileCorrupt = FALSE;
 
 const char programCaption[] = "Zentraver";
+
+void ResetRulerState() {
+  programInstance = nullptr;
+  helpFilePath[0] = '\0';
+  waveDevicePresent = FALSE;
+  installerMessage = 0;
+  displayedDay = 0;
+  todayShown = TRUE;
+  helpUsed = FALSE;
+  programEnding = FALSE;
+  mainDialogWindow = dragPopup = nullptr;
+  selectedReminder = -1;
+  clientWidth = clientHeight = 0;
+  leftMargin = rightMargin = 4;
+  textRect = {0, 0, 1, 1};
+  lastTextWidth = 0;
+  shownHour = shownMinute = -1;
+  elapsedWidth = 0;
+  rulerActive = sizingEnabled = FALSE;
+  pendingCommand = 0;
+  pressX = 0;
+  holdTimerRunning = FALSE;
+  tickHour = tickMinute = 0;
+  tickSeconds = 0;
+  hourAtLastPaint = 0;
+  timeAtLastPaint = 0;
+  flashTimerRunning = FALSE;
+  blinkPhaseOn = TRUE;
+  programFileChecked = programFileCorrupt = FALSE;
+}

@@ -56,3 +56,6 @@ constexpr UINT MainTickMs = 5000;
 
 // The caption of every message box of the program.
 extern const char programCaption[];  // "Zentraver"
+
+// Every value above back to what it is before start-up.
+void ResetRulerState();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/daynumber.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "kernel/clock.h"

@@ -1,5 +1,6 @@
 // The ruler window procedure: one switch over the message numbers.
 #include "data/datetext.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "ruler/drawing.h"

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench_reminders.h"
+#include "clock/wiring.h"
 #include "data/daynumber.h"
 #include "data/seams.h"
 #include "headless/headless.h"
@@ -57,7 +58,7 @@ class Program {
     zt::UseVirtualClock(kStart);
     zt::SetBackend(zt::CreateHeadlessBackend(1280, 1024));
     zt::user::InitUser();
-    WireProgramSeams();
+    WireProgram();
     rulerSeams.programFileName = ProgramName;
     rulerSeams.programFileIntact = [] { return TRUE; };
     if (!StartProgram(HandleFromValue<HINSTANCE>(1), nullptr)) std::abort();

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "data/datetext.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/seams.h"
+#include "data/settings.h"
 #include "winapi/kernel.h"
 
 class TempDriveTest : public ::testing::Test {
@@ -23,20 +25,14 @@ class TempDriveTest : public ::testing::Test {
     root_ = pattern;
     setenv("ZT_DRIVE_C", root_.c_str(), 1);
     zt::InitKernel();
-    dataSeams = DataSeams{};
-    intlLoaded = FALSE;
-    dateCacheValid = FALSE;
-    savingDisabled = FALSE;
-    remindersUnsaved = saveFailureShown = FALSE;
+    ResetDataState();
     ASSERT_TRUE(AllocateReminderTable());
     reminderCount = 0;
     std::snprintf(reminderFilePath, sizeof reminderFilePath, "C:\\ZENTRAVE.DAT");
   }
 
   void TearDown() override {
-    FreeReminderTable();
-    dataSeams = DataSeams{};
-    intlLoaded = FALSE;
+    ResetDataState();
     std::filesystem::remove_all(root_);
   }
 
@@ -61,4 +57,13 @@ class TempDriveTest : public ::testing::Test {
   void WriteWinIni(const std::string& text) const { WriteHostFile("WINDOWS/WIN.INI", text); }
 
   std::filesystem::path root_;
+
+ private:
+  static void ResetDataState() {
+    dataSeams = DataSeams{};
+    ResetIntlFormats();
+    ResetSettings();
+    ResetReminders();
+    ResetReminderFileState();
+  }
 };

@@ -1,3 +1,4 @@
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 
 #include <gtest/gtest.h>

@@ -42,7 +42,6 @@ class ArrowButtonTest : public ProgramDialogTest {
     ProgramDialogTest::SetUp();
     StartWith("");
     steps.clear();
-    arrowRepeatPhase = ArrowIdle;
     dialog = CreateDialog(programInstance, "ReminderDialog", rulerWindow, ArrowDialogProc);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOWNORMAL);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "data/reminders.h"
+#include "dialogs/arrow_buttons.h"
 
 namespace {
 
@@ -39,12 +40,14 @@ BOOL CALLBACK Match(HWND hwnd, LPARAM lParam) {
 
 void ProgramDialogTest::SetUp() {
   ReminderTest::SetUp();
+  ResetArrowButtons();
   pending.clear();
 }
 
 void ProgramDialogTest::TearDown() {
   pending.clear();
   ReminderTest::TearDown();
+  ResetArrowButtons();
 }
 
 void ProgramDialogTest::Later(UINT ms, std::function<void()> action) {

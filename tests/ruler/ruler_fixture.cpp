@@ -4,13 +4,18 @@
 #include <fstream>
 #include <span>
 
+#include "clock/wiring.h"
 #include "data/datetext.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"
 #include "gdi/gdi_internal.h"
+#include "ruler/chimes.h"
+#include "ruler/drag.h"
 #include "ruler/drawing.h"
 #include "ruler/seams.h"
+#include "ruler/scheduler.h"
 #include "ruler/startup.h"
 #include "ruler/state.h"
 #include "test_bitmaps.h"
@@ -92,16 +97,24 @@ std::span<const uint8_t> Resources(HINSTANCE instance, LPCSTR name, LPCSTR type)
                : std::span<const uint8_t>();
 }
 
+// Every module's program-wide state back to its start-up values, then the
+// seams wired as the program does or to the recording stand-ins.
 void ResetProgramState() {
+  ResetIntlFormats();
+  ResetSettings();
+  ResetReminders();
+  ResetReminderFileState();
+  ResetRulerState();
+  ResetDrawingObjects();
+  ResetSchedulerState();
+  ResetDragState();
+  ResetChimeLatch();
   dataSeams = DataSeams{};
   dataSeams.messageBeep = Beep;
   dataSeams.messageBox = Box;
   dataSeams.reminderEditor = Editor;
   dataSeams.refreshCalendarDay = Refresh;
-  dataSeams.isIconic = IsIconic;
-  dataSeams.isZoomed = IsZoomed;
-  dataSeams.getWindowRect = GetWindowRect;
-  dataSeams.invalidateWindow = [](HWND w) { InvalidateRect(w, nullptr, TRUE); };
+  WireWindowCalls();
   rulerSeams = RulerSeams{};
   rulerSeams.showHelp = Help;
   rulerSeams.mainDialog = MainDialog;
@@ -122,27 +135,6 @@ void ResetProgramState() {
   editorAction = nullptr;
   tickOverride.clear();
   missingResources.clear();
-
-  intlLoaded = FALSE;
-  dateCacheValid = FALSE;
-  savingDisabled = FALSE;
-  remindersUnsaved = saveFailureShown = FALSE;
-  rulerWindow = nullptr;
-  mainDialogWindow = dragPopup = nullptr;
-  selectedReminder = -1;
-  installerMessage = 0;
-  todayShown = TRUE;
-  helpUsed = FALSE;
-  programEnding = FALSE;
-  lastTextWidth = 0;
-  shownHour = shownMinute = -1;
-  elapsedWidth = 0;
-  rulerActive = sizingEnabled = holdTimerRunning = flashTimerRunning = FALSE;
-  pendingCommand = 0;
-  hourAtLastPaint = 0;
-  timeAtLastPaint = 0;
-  blinkPhaseOn = TRUE;
-  programFileChecked = programFileCorrupt = FALSE;
 }
 
 }  // namespace
@@ -166,7 +158,6 @@ void RulerTest::TearDown() {
   if (started_) EndProgram();
   zt::user::ShutdownUser();
   zt::gdi::SetResourceLoader(nullptr);
-  FreeReminderTable();
   ResetProgramState();
   zt::UseSystemClock();
   std::filesystem::remove_all(root_);

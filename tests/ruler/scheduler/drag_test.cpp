@@ -1,9 +1,9 @@
 // Dragging a held reminder along the ruler with the drag popup.
 #include <fstream>
 
+#include "clock/wiring.h"
 #include "data/datetext.h"
 #include "data/settings.h"
-#include "dialogs/alert_popup.h"
 #include "reminder_fixture.h"
 #include "ruler/drag.h"
 #include "ruler/geometry.h"
@@ -18,7 +18,7 @@ class DragTest : public ReminderTest {
  protected:
   void SetUp() override {
     ReminderTest::SetUp();
-    schedulerSeams.createDragPopup = CreateDragPopup;
+    WireDragPopup();
     StartWith("Granularity=15\n");
     slot = Add(Today(), 12 * 60, Once, SoundAlarm | kRunTime, "Lunch");
     zt::headless::PumpUntilIdle();

@@ -24,19 +24,6 @@ BOOL RecordSound(LPCSTR name, UINT flags) {
   return TRUE;
 }
 
-void ResetSchedulerState() {
-  editingIndex = -1;
-  editorOpen = nullptr;
-  alertPopupOpen = FALSE;
-  repeatAlarmArmed = 0;
-  popupFocusWindow = nullptr;
-  chimeLatch = FALSE;
-  dragged = FALSE;
-  lastDragX = 0;
-  lastDragTime = -1;
-  schedulerSeams = SchedulerSeams{};
-}
-
 LRESULT CALLBACK FlashRoutingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TIMER && wParam == FlashTimer) {
     ++ReminderTest::flashTicks;
@@ -57,7 +44,6 @@ WORD ReminderTest::Today() { return DayNumberFromDate(1996, 3, 12); }
 
 void ReminderTest::SetUp() {
   RulerTest::SetUp();
-  ResetSchedulerState();
   schedulerSeams.playSound = RecordSound;
   schedulerSeams.alertPopup = StandInAlert;
   sounds.clear();
@@ -69,7 +55,6 @@ void ReminderTest::SetUp() {
 void ReminderTest::TearDown() {
   duringAlert = nullptr;
   RulerTest::TearDown();
-  ResetSchedulerState();
 }
 
 void ReminderTest::StartWith(const std::string& settings) {

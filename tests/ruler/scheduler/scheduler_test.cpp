@@ -7,6 +7,7 @@
 
 #include "../../platform/kernel/time_zone.h"
 #include "data/daynumber.h"
+#include "data/reminder_file.h"
 #include "data/settings.h"
 #include "reminder_fixture.h"
 #include "ruler/scheduler.h"

@@ -1,13 +1,14 @@
 // The program entry the platform's main() calls.
-#include "ruler/seams.h"
+#include "clock/wiring.h"
 #include "ruler/startup.h"
+#include "winapi.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
   (void)commandLine;
   (void)showCommand;
-  WireProgramSeams();
+  WireProgram();
   if (!StartProgram(instance, previous)) return 0;
   const int exitCode = RunMessageLoop();
   EndProgram();

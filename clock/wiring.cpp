@@ -1,0 +1,43 @@
+// The program's seams wired to the real calls. A module that fills seams
+// (a dialog, help) gets a part of its own here.
+#include "clock/wiring.h"
+
+#include "data/seams.h"
+#include "dialogs/alert_popup.h"
+#include "rsrc/checksum.h"
+#include "ruler/scheduler.h"
+#include "ruler/seams.h"
+
+namespace {
+
+void InvalidateWhole(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+BOOL OwnFileIntact() { return zt::rsrc::VerifyOwnChecksum() ? TRUE : FALSE; }
+
+}  // namespace
+
+void WireWindowCalls() {
+  dataSeams.isIconic = IsIconic;
+  dataSeams.isZoomed = IsZoomed;
+  dataSeams.getWindowRect = GetWindowRect;
+  dataSeams.invalidateWindow = InvalidateWhole;
+}
+
+void WireMessageBoxes() {
+  dataSeams.messageBeep = MessageBeep;
+  dataSeams.messageBox = MessageBox;
+}
+
+void WireIntegrityCheck() { rulerSeams.programFileIntact = OwnFileIntact; }
+
+void WireAlertPopup() { schedulerSeams.alertPopup = AlertPopup; }
+
+void WireDragPopup() { schedulerSeams.createDragPopup = CreateDragPopup; }
+
+void WireProgram() {
+  WireWindowCalls();
+  WireMessageBoxes();
+  WireIntegrityCheck();
+  WireAlertPopup();
+  WireDragPopup();
+}

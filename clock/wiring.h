@@ -1,0 +1,19 @@
+// The clock program's seams filled with the real calls. WinMain wires the
+// whole program before start-up; a test wires the parts it wants real and
+// puts stand-ins in the rest.
+#pragma once
+
+// Every part below.
+void WireProgram();
+
+// The data module's window calls: IsIconic, IsZoomed, GetWindowRect and
+// the repaint of a whole window.
+void WireWindowCalls();
+// The data module's MessageBeep and MessageBox.
+void WireMessageBoxes();
+// The ruler's check of the program's own file: the platform's checksum.
+void WireIntegrityCheck();
+// The scheduler's modal alert popup.
+void WireAlertPopup();
+// The ruler's drag popup of a held reminder.
+void WireDragPopup();
