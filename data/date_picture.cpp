@@ -1,5 +1,7 @@
 // The date text, built from the long-date picture of the international
 // settings, with a one-entry cache for the day formatted last.
+#include "data/date_picture.h"
+
 #include <cstring>
 
 #include "data/datetext.h"

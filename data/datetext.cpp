@@ -1,6 +1,7 @@
 // Times, hour labels, durations and the international format cache.
 #include "data/datetext.h"
 
+#include "data/date_picture.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "data/text_buffer.h"

@@ -40,7 +40,6 @@ void AppendNumber(int value, int leadingZero, LPSTR text, size_t size);
 // hour 0-24.
 void AppendTimeText(LPSTR text, size_t size, int hour, int minute);
 void AppendHourLabel(LPSTR text, size_t size, int hour);
-void AppendDateText(LPSTR text, size_t size, WORD dayNumber);
 void AppendIfNonZero(LPSTR text, size_t size, LPCSTR format, UINT value);
 void FormatDuration(WORD minutes, LPSTR text, size_t size);
 // "<time> <date>" of the reminder in a slot of the table; empty for a
@@ -58,10 +57,6 @@ void AppendTimeText(char (&text)[N], int hour, int minute) {
 template <size_t N>
 void AppendHourLabel(char (&text)[N], int hour) {
   AppendHourLabel(text, N, hour);
-}
-template <size_t N>
-void AppendDateText(char (&text)[N], WORD dayNumber) {
-  AppendDateText(text, N, dayNumber);
 }
 template <size_t N>
 void AppendIfNonZero(char (&text)[N], LPCSTR format, UINT value) {

@@ -1,5 +1,7 @@
 // LoadButtonBitmaps: the three bitmaps that carry yellow are loaded afresh
 // and recoloured once, so that every later draw is a plain copy.
+#include "ruler/bitmaps.h"
+
 #include "data/reminders.h"
 #include "ruler/drawing.h"
 #include "ruler/state.h"

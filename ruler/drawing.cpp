@@ -5,6 +5,7 @@
 
 #include "data/reminders.h"
 #include "data/settings.h"
+#include "ruler/bitmaps.h"
 
 HBRUSH borderBrush = nullptr;
 HBRUSH rulerForegroundBrush = nullptr;

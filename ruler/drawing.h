@@ -42,9 +42,6 @@ constexpr COLORREF ShadowColour = RGB(130, 130, 130);
 void UpdateColourObjects(BOOL release, BOOL create, BOOL dropOldClassBrush);
 // release: deletes both fonts; create: makes them from the font slots.
 void UpdateFonts(BOOL release, BOOL create);
-// Reloads RoundButtons, QZ and TICK and turns their yellow, where it is
-// connected to a seed point, into the button face.
-void LoadButtonBitmaps();
 
 // Start-up and shut-down of the objects made from system colours and
 // fixed values, and of the bitmaps.

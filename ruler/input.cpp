@@ -7,7 +7,7 @@
 #include "data/settings.h"
 #include "ruler/drag.h"
 #include "ruler/geometry.h"
-#include "ruler/ruler_window.h"
+#include "ruler/input.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"
 

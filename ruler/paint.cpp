@@ -2,13 +2,14 @@
 // its elapsed fill, hour marks and the reminder symbols of the drawn day.
 #include <algorithm>
 
+#include "data/date_picture.h"
 #include "data/datetext.h"
 #include "data/daynumber.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "ruler/drawing.h"
 #include "ruler/geometry.h"
-#include "ruler/ruler_window.h"
+#include "ruler/paint.h"
 #include "ruler/state.h"
 
 namespace {

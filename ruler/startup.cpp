@@ -7,12 +7,13 @@
 #include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
+#include "ruler/bitmaps.h"
 #include "ruler/drawing.h"
 #include "ruler/messages.h"
-#include "ruler/ruler_window.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"
 #include "ruler/tick.h"
+#include "ruler/window.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "ruler/chimes.h"
 #include "ruler/geometry.h"
 #include "ruler/messages.h"
-#include "ruler/ruler_window.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"

@@ -1,13 +1,17 @@
 // The ruler window procedure: one switch over the message numbers.
+#include "ruler/window.h"
+
 #include "data/datetext.h"
 #include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "ruler/drawing.h"
-#include "ruler/ruler_window.h"
+#include "ruler/input.h"
+#include "ruler/paint.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"
+#include "ruler/tick.h"
 
 const char rulerClassName[] = "Zentraver";
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/date_picture.h"
 #include "data/daynumber.h"
 #include "data/settings.h"
 #include "data_fixture.h"

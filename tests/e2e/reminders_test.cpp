@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/date_picture.h"
 #include "data/datetext.h"
 #include "data/daynumber.h"
 #include "data/reminders.h"

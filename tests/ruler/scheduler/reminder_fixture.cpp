@@ -6,10 +6,10 @@
 #include "data/settings.h"
 #include "ruler/chimes.h"
 #include "ruler/drag.h"
-#include "ruler/ruler_window.h"
 #include "ruler/scheduler.h"
 #include "ruler/state.h"
 #include "ruler/tick.h"
+#include "ruler/window.h"
 
 std::vector<PlayedSound> ReminderTest::sounds;
 std::vector<ShownAlert> ReminderTest::alerts;
