@@ -49,7 +49,8 @@ void GrowWindow(HWND hwnd, int width, int height) {
   InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-// Painting step 5: the date and time text, and the margins it takes.
+// The date and time text at its end of the window, and the margins it
+// takes; the window grows when the text does not fit.
 void DrawDateTimeText(HWND hwnd, HDC dc) {
   char text[160] = "";
   if (TimeDisplay) AppendTimeText(text, tickHour, tickMinute);
@@ -89,7 +90,7 @@ void DrawDateTimeText(HWND hwnd, HDC dc) {
   shownMinute = tickMinute;
 }
 
-// Step 7.4 and 7.5: the hours whose marks fall in the painted area.
+// The hour lines, ticks and labels whose marks fall in the painted area.
 void DrawHours(HDC dc, const RECT& paint, int width, int span) {
   const int rulerHeight = clientHeight - 7;
   const int tickEnd = 3 + rulerHeight;
@@ -138,7 +139,8 @@ void DrawSymbols(HDC dc, const RECT& paint) {
   }
 }
 
-// Step 7: the ruler itself.
+// The ruler between the margins: the elapsed fill, the rest, the hours
+// and the reminder symbols.
 void DrawRuler(HDC dc, const RECT& paint, int width) {
   const int top = 3, bottom = clientHeight - 4, right = clientWidth - rightMargin;
   const RECT filled = {leftMargin, top, leftMargin + elapsedWidth, bottom};

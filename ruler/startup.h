@@ -4,8 +4,11 @@
 
 #include "winapi.h"
 
-// Start-up steps 1 to 19: TRUE when the program is to run its message
-// loop, FALSE when it ends at once with exit code 0.
+// Start-up: raises a running copy instead, else reads the settings and
+// the reminder file, makes the drawing objects and the ruler window,
+// gives the start-up messages and help, and starts the main tick. TRUE
+// when the program is to run its message loop, FALSE when it ends at
+// once with exit code 0.
 BOOL StartProgram(HINSTANCE instance, HINSTANCE previous);
 // The message loop; the wParam of the WM_QUIT that ended it.
 int RunMessageLoop();

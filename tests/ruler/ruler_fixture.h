@@ -47,8 +47,8 @@ class RulerTest : public ::testing::Test {
   // The help file the start-up looks for.
   void CreateHelpFile() const { WriteHostFile("ZT/ZENTRAVE.HLP", "help"); }
 
-  // Start-up steps 1-19 (TRUE when the loop is to run), then whatever is
-  // ready is dispatched (the first tick, the first paint).
+  // The program's start-up (TRUE when the loop is to run), then whatever
+  // is ready is dispatched (the first tick, the first paint).
   BOOL Start();
   // The loop has ended: WM_QUIT was posted.
   bool Quit() const;
