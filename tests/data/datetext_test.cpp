@@ -251,6 +251,27 @@ TEST_F(DateTextTest, FormatsComeFromWinIniWithDefaults) {
   EXPECT_STREQ(text, "09.05PM05.03.1996");
 }
 
+// The reset leaves the formats as an empty WIN.INI gives them, not loaded,
+// and the date cache empty.
+TEST_F(DateTextTest, TheResetGivesTheFormatsOfAnEmptyWinIni) {
+  WriteWinIni("[intl]\nsLongDate=dd.MM.yyyy\nsTime=.\ns1159=AM\ns2359=PM\niTime=1\niTLZero=1\n");
+  intlLoaded = FALSE;
+  char text[80] = "";
+  AppendDateText(text, kTuesday5March1996);
+  ASSERT_TRUE(dateCacheValid);
+
+  ResetIntlFormats();
+  EXPECT_FALSE(intlLoaded);
+  EXPECT_FALSE(dateCacheValid);
+  const std::string reset[] = {sLongDate, sTime, s1159, s2359, std::to_string(iTime),
+                               std::to_string(iTLZero)};
+  WriteWinIni("");
+  LoadIntlFormats();
+  const std::string empty[] = {sLongDate, sTime, s1159, s2359, std::to_string(iTime),
+                               std::to_string(iTLZero)};
+  for (size_t i = 0; i < std::size(reset); ++i) EXPECT_EQ(reset[i], empty[i]) << i;
+}
+
 TEST_F(DateTextTest, WinIniChangeReloadsOnlyForIntl) {
   WriteWinIni("[intl]\nsLongDate=d/M/yy\n");
   intlLoaded = FALSE;

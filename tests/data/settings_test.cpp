@@ -38,22 +38,31 @@ bool SameFont(const FontDescription& a, const FontDescription& b) {
          std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
 }
 
-TEST_F(SettingsTest, NoProfileGivesEveryDefault) {
-  Granularity = StartHour = EndHour = RepeatAlarm = 99;
-  colours[BorderColour] = 1;
-  fonts[RulerFont].lfHeight = 50;
-  std::strcpy(soundFiles[AlarmSound], "old.wav");
-  LoadSettings();
-  const int expected[] = {-1, -1, -1, -1, -1, 1, 5, 8, 22, 10, 7, 0, 1, 1, 1, 1, 0, 0, 1005};
-  const int actual[] = {MainWndL, MainWndR, MainWndT, MainWndB, LastVersionRun,
-                        DisplayFirstTimeMsg, Granularity, StartHour, EndHour, EarlyWarning,
-                        AlarmFlags, Chimes, MissedReminderNotify, StayOnTop, ZentraverDisplay,
-                        DateDisplay, TimeDisplay, RepeatAlarm, TimeAndDate};
-  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(actual[i], expected[i]) << i;
-  for (int slot = 0; slot < ColourSlotCount; ++slot) EXPECT_EQ(colours[slot], defaultColours[slot]);
-  for (int slot = 0; slot < SoundSlotCount; ++slot) EXPECT_STREQ(soundFiles[slot], "");
-  EXPECT_TRUE(SameFont(fonts[RulerFont], defaultFonts[RulerFont]));
-  EXPECT_TRUE(SameFont(fonts[DateTimeFont], defaultFonts[DateTimeFont]));
+// Reading without a profile and the reset agree on every default.
+TEST_F(SettingsTest, NoProfileAndTheResetGiveEveryDefault) {
+  const struct {
+    const char* name;
+    void (*action)();
+  } ways[] = {{"load without a profile", LoadSettings}, {"reset", ResetSettings}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    MainWndL = LastVersionRun = Granularity = StartHour = EndHour = RepeatAlarm = 99;
+    colours[BorderColour] = 1;
+    fonts[RulerFont].lfHeight = 50;
+    std::strcpy(soundFiles[AlarmSound], "old.wav");
+    way.action();
+    const int expected[] = {-1, -1, -1, -1, -1, 1, 5, 8, 22, 10, 7, 0, 1, 1, 1, 1, 0, 0, 1005};
+    const int actual[] = {MainWndL, MainWndR, MainWndT, MainWndB, LastVersionRun,
+                          DisplayFirstTimeMsg, Granularity, StartHour, EndHour, EarlyWarning,
+                          AlarmFlags, Chimes, MissedReminderNotify, StayOnTop, ZentraverDisplay,
+                          DateDisplay, TimeDisplay, RepeatAlarm, TimeAndDate};
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(actual[i], expected[i]) << i;
+    for (int slot = 0; slot < ColourSlotCount; ++slot)
+      EXPECT_EQ(colours[slot], defaultColours[slot]);
+    for (int slot = 0; slot < SoundSlotCount; ++slot) EXPECT_STREQ(soundFiles[slot], "");
+    EXPECT_TRUE(SameFont(fonts[RulerFont], defaultFonts[RulerFont]));
+    EXPECT_TRUE(SameFont(fonts[DateTimeFont], defaultFonts[DateTimeFont]));
+  }
   EXPECT_EQ(defaultColours[TodayColour], 0x0080ffffu);
 }
 
