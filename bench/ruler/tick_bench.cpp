@@ -15,7 +15,7 @@
 #include <string>
 
 #include "bench_reminders.h"
-#include "clock/wiring.h"
+#include "ruler/entry/wiring.h"
 #include "data/daynumber.h"
 #include "data/seams.h"
 #include "headless/headless.h"

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <span>
 
-#include "clock/wiring.h"
+#include "ruler/entry/wiring.h"
 #include "data/datetext.h"
 #include "data/reminder_file.h"
 #include "data/reminders.h"

@@ -1,7 +1,7 @@
 // Dragging a held reminder along the ruler with the drag popup.
 #include <fstream>
 
-#include "clock/wiring.h"
+#include "ruler/entry/wiring.h"
 #include "data/datetext.h"
 #include "data/settings.h"
 #include "reminder_fixture.h"

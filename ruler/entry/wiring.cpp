@@ -1,6 +1,6 @@
 // The program's seams wired to the real calls. A module that fills seams
 // (a dialog, help) gets a part of its own here.
-#include "clock/wiring.h"
+#include "ruler/entry/wiring.h"
 
 #include "data/seams.h"
 #include "dialogs/alert_popup.h"

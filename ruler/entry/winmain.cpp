@@ -1,5 +1,5 @@
 // The program entry the platform's main() calls.
-#include "clock/wiring.h"
+#include "ruler/entry/wiring.h"
 #include "ruler/startup.h"
 #include "winapi.h"
 
