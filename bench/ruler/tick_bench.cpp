@@ -19,6 +19,7 @@
 #include "data/daynumber.h"
 #include "data/seams.h"
 #include "headless/headless.h"
+#include "headless_pump.h"
 #include "kernel/clock.h"
 #include "ruler/seams.h"
 #include "ruler/startup.h"

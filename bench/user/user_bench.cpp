@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "headless/headless.h"
+#include "headless_pump.h"
 #include "kernel/clock.h"
 #include "winapi.h"
 

@@ -113,14 +113,4 @@ std::unique_ptr<Backend> CreateHeadlessBackend(int width, int height);
 // The current backend as a headless one, or null.
 HeadlessBackend* CurrentHeadless();
 
-namespace headless {
-
-// Dispatches everything that is ready now; returns how many messages.
-int PumpUntilIdle();
-// Moves the virtual clock forward by `ms`, stopping at every timer that
-// falls due on the way to dispatch what is ready, as a program's loop
-// would; ends with everything ready at the new time dispatched.
-void RunFor(uint64_t ms);
-
-}  // namespace headless
 }  // namespace zt

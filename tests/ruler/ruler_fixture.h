@@ -14,6 +14,7 @@
 
 #include "backend/backend.h"
 #include "headless/headless.h"
+#include "headless_pump.h"
 #include "kernel/clock.h"
 #include "winapi.h"
 

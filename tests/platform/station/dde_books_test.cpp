@@ -8,6 +8,7 @@
 
 #include "backend/station.h"
 #include "headless/headless.h"
+#include "headless_pump.h"
 #include "winapi.h"
 
 namespace zt::test {

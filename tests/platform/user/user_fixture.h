@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless_pump.h"
 #include "kernel/clock.h"
 #include "winapi.h"
 

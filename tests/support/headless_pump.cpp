@@ -1,4 +1,5 @@
-// Driving a program's messages from a test.
+#include "headless_pump.h"
+
 #include "headless/headless.h"
 #include "kernel/clock.h"
 #include "winapi/user.h"
