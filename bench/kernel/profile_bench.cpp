@@ -2,32 +2,24 @@
 // calls on one profile, each a full crash-safe rewrite, and the matching
 // load. Runs in a temporary drive C:.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <benchmark/benchmark.h>
 
+#include "temp_drive.h"
 #include "winapi.h"
 
 namespace {
 
 constexpr int kKeys = 40;
 
+// A temporary drive C: with the kernel started on it.
 struct TempDriveC {
   TempDriveC() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt-kernel-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::abort();
-    }
-    root = pattern;
-    setenv("ZT_DRIVE_C", root.c_str(), 1);
+    if (drive.root().empty()) std::abort();
     zt::InitKernel();
   }
-  ~TempDriveC() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-  std::filesystem::path root;
+  zt::test::TempDrive drive;
 };
 
 void SaveSettings(int round) {

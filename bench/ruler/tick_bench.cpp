@@ -10,8 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "bench_reminders.h"
@@ -20,10 +18,12 @@
 #include "data/seams.h"
 #include "headless/headless.h"
 #include "headless_pump.h"
+#include "host_files.h"
 #include "kernel/clock.h"
 #include "ruler/seams.h"
 #include "ruler/startup.h"
 #include "ruler/state.h"
+#include "temp_drive.h"
 #include "winapi.h"
 
 namespace {
@@ -35,26 +35,18 @@ int ProgramName(HINSTANCE, LPSTR buffer, int size) {
   return lstrlen(buffer);
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The program started on a fresh drive C: in a temporary directory.
 class Program {
  public:
   Program() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ztbench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    WriteFile(root_ / "ZT/ZENTRAVE.HLP", "help");
-    WriteFile(root_ / "WINDOWS/ZENTRAVE.INI",
-              "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+    if (drive_.root().empty()) std::abort();
+    zt::test::WriteHostFile(drive_.HostPath("ZT/ZENTRAVE.HLP"), "help");
+    zt::test::WriteHostFile(drive_.HostPath("WINDOWS/ZENTRAVE.INI"),
+                            "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
     const WORD today = DayNumberFromDate(kStart.year, kStart.month, kStart.day);
-    if (!WriteBenchReminders((root_ / "ZT/ZENTRAVE.DAT").string(), today,
+    if (!WriteBenchReminders(drive_.HostPath("ZT/ZENTRAVE.DAT").string(), today,
                              kStart.hour * 60 + kStart.minute))
       std::abort();
-    setenv("ZT_DRIVE_C", root_.c_str(), 1);
     zt::InitKernel();
     zt::UseVirtualClock(kStart);
     zt::SetBackend(zt::CreateHeadlessBackend(1280, 1024));
@@ -69,7 +61,6 @@ class Program {
     EndProgram();
     zt::user::ShutdownUser();
     zt::UseSystemClock();
-    std::filesystem::remove_all(root_);
   }
 
   // One tick: the loop runs until timer 1 has fallen due and everything
@@ -81,7 +72,7 @@ class Program {
   }
 
  private:
-  std::filesystem::path root_;
+  zt::test::TempDrive drive_;
 };
 
 void BM_MainTick(benchmark::State& state) {

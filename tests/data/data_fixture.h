@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,15 +16,14 @@
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"
+#include "host_files.h"
+#include "temp_drive.h"
 #include "winapi/kernel.h"
 
 class TempDriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ztdata-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    setenv("ZT_DRIVE_C", root_.c_str(), 1);
+    ASSERT_FALSE(root_.empty());
     zt::InitKernel();
     ResetDataState();
     ASSERT_TRUE(AllocateReminderTable());
@@ -33,30 +33,21 @@ class TempDriveTest : public ::testing::Test {
 
   void TearDown() override {
     ResetDataState();
-    std::filesystem::remove_all(root_);
   }
 
-  std::filesystem::path HostPath(const std::string& name) const { return root_ / name; }
-
+  std::filesystem::path HostPath(const std::string& name) const { return drive_.HostPath(name); }
   void WriteHostFile(const std::string& name, const std::string& bytes) const {
-    std::filesystem::create_directories(HostPath(name).parent_path());
-    std::ofstream out(HostPath(name), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    zt::test::WriteHostFile(HostPath(name), bytes);
   }
-
   std::string ReadHostFile(const std::string& name) const {
-    std::ifstream in(HostPath(name), std::ios::binary | std::ios::ate);
-    if (!in) return std::string();
-    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-    in.seekg(0);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
+    return zt::test::ReadHostFile(HostPath(name));
   }
 
   // WIN.INI in the Windows directory.
   void WriteWinIni(const std::string& text) const { WriteHostFile("WINDOWS/WIN.INI", text); }
 
-  std::filesystem::path root_;
+  zt::test::TempDrive drive_;
+  std::filesystem::path root_ = drive_.root();
 
  private:
   static void ResetDataState() {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "test_support.h"
+#include "child_program.h"
 
 namespace fs = std::filesystem;
 using zt::test::RunOutput;

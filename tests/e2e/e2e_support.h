@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "xvfb.h"
 
 namespace zt::e2e {
 

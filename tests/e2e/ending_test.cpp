@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "e2e_support.h"
-#include "test_support.h"
+#include "child_program.h"
+#include "temp_dir.h"
+#include "xvfb.h"
 
 namespace fs = std::filesystem;
 using zt::test::Child;

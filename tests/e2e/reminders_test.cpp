@@ -18,7 +18,10 @@
 #include "data/daynumber.h"
 #include "data/reminders.h"
 #include "e2e_support.h"
-#include "test_support.h"
+#include "child_program.h"
+#include "screenshot.h"
+#include "temp_dir.h"
+#include "xvfb.h"
 
 namespace fs = std::filesystem;
 using zt::test::Child;
@@ -203,13 +206,10 @@ TEST(ClockProgram, AProgramFileDOSCannotNameSaysSoInsteadOfStarting) {
 }
 
 // Screen pixels as 0x00RRGGBB, from a screenshot of the whole screen.
-std::vector<uint32_t> Screen(const fs::path& dir, int& width) {
-  const std::string shot = (dir / "screen.png").string();
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  RunOutput({zt::test::BinaryDir() + "/zt_screenshot", shot});
-  if (!zt::test::ReadPng(shot, width, height, pixels)) pixels.clear();
-  return pixels;
+std::vector<uint32_t> Screen(int& width) {
+  zt::test::Screenshot shot = zt::test::TakeScreenshot();
+  width = shot.width;
+  return std::move(shot.pixels);
 }
 
 TEST(ClockProgram, HoldingASymbolDragsTheReminderInStepsOfTheGranularity) {
@@ -237,7 +237,7 @@ TEST(ClockProgram, HoldingASymbolDragsTheReminderInStepsOfTheGranularity) {
   while (symbolX < 0 && std::chrono::steady_clock::now() < giveUp) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     int width = 0;
-    const std::vector<uint32_t> pixels = Screen(dir.path(), width);
+    const std::vector<uint32_t> pixels = Screen(width);
     ASSERT_FALSE(pixels.empty());
     for (int x = 0; x < width && symbolX < 0; ++x)
       if ((pixels[static_cast<size_t>(y * width + x)] & 0xFFFFFF) == 0xFF0000u) symbolX = x + 1;

@@ -1,7 +1,6 @@
 #include "ruler_fixture.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <span>
 
 #include "ruler/entry/wiring.h"
@@ -13,6 +12,7 @@
 #include "gdi/gdi_internal.h"
 #include "ruler/chimes.h"
 #include "ruler/drag.h"
+#include "host_files.h"
 #include "ruler/drawing.h"
 #include "ruler/seams.h"
 #include "ruler/scheduler.h"
@@ -140,11 +140,8 @@ void ResetProgramState() {
 }  // namespace
 
 void RulerTest::SetUp() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ztruler-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
+  ASSERT_FALSE(root_.empty());
   std::filesystem::create_directories(root_ / "ZT");
-  setenv("ZT_DRIVE_C", root_.c_str(), 1);
   zt::InitKernel();
   // Tuesday 12 March 1996, 10:30.
   zt::UseVirtualClock({1996, 3, 12, 10, 30, 0, 2});
@@ -160,13 +157,10 @@ void RulerTest::TearDown() {
   zt::gdi::SetResourceLoader(nullptr);
   ResetProgramState();
   zt::UseSystemClock();
-  std::filesystem::remove_all(root_);
 }
 
 void RulerTest::WriteHostFile(const std::string& relative, const std::string& bytes) const {
-  std::filesystem::create_directories((root_ / relative).parent_path());
-  std::ofstream out(root_ / relative, std::ios::binary | std::ios::trunc);
-  out << bytes;
+  zt::test::WriteHostFile(root_ / relative, bytes);
 }
 
 bool RulerTest::HostFileExists(const std::string& relative) const {

@@ -16,6 +16,7 @@
 #include "headless/headless.h"
 #include "headless_pump.h"
 #include "kernel/clock.h"
+#include "temp_drive.h"
 #include "winapi.h"
 
 struct RecordedBox {
@@ -63,7 +64,8 @@ class RulerTest : public ::testing::Test {
   // For looking at a picture while writing a test.
   void SavePng(const char* name) const;
 
-  std::filesystem::path root_;
+  zt::test::TempDrive drive_;
+  std::filesystem::path root_ = drive_.root();
   bool started_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "ruler/startup.h"
 #include "ruler/state.h"
 #include "ruler_fixture.h"
+#include "temp_dir.h"
 #include "test_bitmaps.h"
 
 namespace {
@@ -245,9 +246,9 @@ TEST_F(StartupTest, CorruptProgramFileIsReportedOnceAndEndsTheProgram) {
 TEST(ProgramFileChecksum, BuiltProgramVerifiesAndAFlippedByteDoesNot) {
   const std::filesystem::path built = ZT_PROGRAM_FILE;
   ASSERT_TRUE(zt::rsrc::VerifyFileChecksum(built.string()));
-  std::string dir = (std::filesystem::temp_directory_path() / "ztcksum-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  const std::filesystem::path copy = std::filesystem::path(dir) / "ZENTRAVE.EXE";
+  const zt::test::TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::filesystem::path copy = dir.path() / "ZENTRAVE.EXE";
   std::filesystem::copy_file(built, copy);
   {
     std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
@@ -259,7 +260,6 @@ TEST(ProgramFileChecksum, BuiltProgramVerifiesAndAFlippedByteDoesNot) {
     f.write(&byte, 1);
   }
   EXPECT_FALSE(zt::rsrc::VerifyFileChecksum(copy.string()));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

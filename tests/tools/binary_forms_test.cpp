@@ -12,6 +12,8 @@
 
 namespace {
 
+using zt::test::TempDir;
+
 using zt::rsrc::ResourceId;
 using Bytes = std::vector<uint8_t>;
 

@@ -8,6 +8,8 @@
 
 namespace {
 
+using zt::test::TempDir;
+
 struct ErrorCase {
   const char* script;
   int line;

@@ -13,6 +13,8 @@
 
 namespace {
 
+using zt::test::TempDir;
+
 using zt::rsrc::ResourceId;
 
 constexpr uint32_t kModal = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;

@@ -9,6 +9,8 @@
 
 namespace {
 
+using zt::test::TempDir;
+
 constexpr uint32_t kChild = WS_CHILD | WS_VISIBLE;
 
 const char kIdsHeader[] = R"(// ids shared with the C++ code

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "exec/exec_internal.h"
+#include "temp_drive.h"
 #include "winapi/exec.h"
 #include "winapi/kernel.h"
 
@@ -47,12 +48,7 @@ TEST(SplitCommandLine, FollowsTheRunTimeRules) {
 class WinExecTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zt-exec-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    drive_ = root_ / "c";
-    fs::create_directories(drive_);
-    setenv("ZT_DRIVE_C", drive_.c_str(), 1);
+    ASSERT_FALSE(root_.empty());
     setenv("ZT_PROBE_OUT", (root_ / "probe.txt").c_str(), 1);
     InitKernel();
     fs::copy_file(ZT_EXEC_PROBE, drive_ / "PROBE.EXE");
@@ -63,10 +59,7 @@ class WinExecTest : public ::testing::Test {
     fs::create_directory(drive_ / "DIR.EXE");
   }
   void TearDown() override {
-    unsetenv("ZT_DRIVE_C");
     unsetenv("ZT_PROBE_OUT");
-    std::error_code error;
-    fs::remove_all(root_, error);
   }
   // The probe's report, once it has written it.
   std::vector<std::string> ProbeOutput() {
@@ -80,7 +73,10 @@ class WinExecTest : public ::testing::Test {
     }
     return {};
   }
-  fs::path root_, drive_;
+  zt::test::TempDir dir_;
+  fs::path root_ = dir_.path();
+  fs::path drive_ = root_ / "c";
+  zt::test::DriveMapping driveC_{'C', drive_};
 };
 
 TEST_F(WinExecTest, StartsTheProgramWithItsArgumentsAndNothingElse) {

@@ -1,5 +1,5 @@
-// A fixture that maps drives C: and A: onto a fresh temporary directory and
-// removes it afterwards.
+// A fixture with drives C: and A: in folders C and A of a fresh temporary
+// directory, removed afterwards, and the kernel started on them.
 #pragma once
 
 #include <csignal>
@@ -12,44 +12,25 @@
 
 #include <gtest/gtest.h>
 
+#include "host_files.h"
+#include "temp_drive.h"
 #include "winapi.h"
 
 class TempDrives : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt-kernel-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "C");
-    std::filesystem::create_directories(root_ / "A");
-    setenv("ZT_DRIVE_C", (root_ / "C").c_str(), 1);
-    setenv("ZT_DRIVE_A", (root_ / "A").c_str(), 1);
+    ASSERT_FALSE(root_.empty());
     zt::InitKernel();
-  }
-
-  void TearDown() override {
-    unsetenv("ZT_DRIVE_C");
-    unsetenv("ZT_DRIVE_A");
-    std::error_code ignored;
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(root_, ignored);
   }
 
   // A host path under drive C:'s root ("WINDOWS/WIN.INI").
   std::filesystem::path OnC(const std::string& relative) const { return root_ / "C" / relative; }
 
   static void WriteHost(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
+    zt::test::WriteHostFile(path, text);
   }
-
   static std::string ReadHost(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    std::string text(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
-    in.seekg(0);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    return text;
+    return zt::test::ReadHostFile(path);
   }
 
   // Runs `write` while no file may grow past `bytes` (a write beyond stops
@@ -66,5 +47,8 @@ class TempDrives : public ::testing::Test {
     setrlimit(RLIMIT_FSIZE, &old);
   }
 
-  std::filesystem::path root_;
+  zt::test::TempDir dir_;
+  zt::test::DriveMapping driveC_{'C', dir_.path() / "C"};
+  zt::test::DriveMapping driveA_{'A', dir_.path() / "A"};
+  std::filesystem::path root_ = dir_.path();
 };

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "host_files.h"
 #include "mm_testing.h"
 #include "recording_output.h"
+#include "temp_drive.h"
 #include "winapi/kernel.h"
 #include "winapi/mmsystem.h"
 
@@ -39,19 +41,14 @@ inline void WriteWav(const std::filesystem::path& path, const std::vector<int16_
 }
 
 inline std::vector<char> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = zt::test::ReadHostFile(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string templ = (std::filesystem::temp_directory_path() / "zt-mm-XXXXXX").string();
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    root_ = buf.data();
-    setenv("ZT_DRIVE_C", root_.c_str(), 1);
+    ASSERT_FALSE(root_.empty());
     unsetenv("ZT_ALSA_PCM");
     InitKernel();
     std::filesystem::create_directories(root_ / "SND");
@@ -64,8 +61,6 @@ class SoundTest : public ::testing::Test {
     SetOutputFactory({});
     SetDefaultBeep({});
     unsetenv("ZT_ALSA_PCM");
-    unsetenv("ZT_DRIVE_C");  // the next test maps its own drive
-    std::filesystem::remove_all(root_);
   }
 
   // A wave file C:\SND\<name> of sound `seed`; returns its samples.
@@ -76,7 +71,8 @@ class SoundTest : public ::testing::Test {
     return samples;
   }
 
-  std::filesystem::path root_;
+  zt::test::TempDrive drive_;
+  std::filesystem::path root_ = drive_.root();
   std::shared_ptr<Recorder> recorder_;
   std::atomic<int> bells_{0};
 };

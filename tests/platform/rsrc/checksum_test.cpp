@@ -14,6 +14,8 @@
 
 namespace {
 
+using zt::test::TempDir;
+
 namespace fs = std::filesystem;
 
 fs::path CopyOfThisProgram(const TempDir& dir) {

@@ -13,6 +13,8 @@
 
 namespace {
 
+using zt::test::TempDir;
+
 using zt::rsrc::ResourceId;
 
 TEST(ReadResourcesFromFile, FindsTheProbeResourcesInThisProgram) {

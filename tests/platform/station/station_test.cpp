@@ -14,7 +14,10 @@
 #include <sstream>
 #include <thread>
 
-#include "test_support.h"
+#include "child_program.h"
+#include "png_reader.h"
+#include "temp_drive.h"
+#include "xvfb.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +28,7 @@ constexpr int kLineMs = 10000;
 
 class StationProgramsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(server_.running()) << "Xvfb did not start";
-    drive_ = fs::path(dir_.path()) / "C";
-    fs::create_directories(drive_);
-    setenv("ZT_DRIVE_C", drive_.c_str(), 1);
-  }
-  void TearDown() override { unsetenv("ZT_DRIVE_C"); }
+  void SetUp() override { ASSERT_TRUE(server_.running()) << "Xvfb did not start"; }
 
   static std::string Probe() { return BinaryDir() + "/station_probe"; }
   static std::unique_ptr<Child> Start(std::vector<std::string> args) {
@@ -55,7 +52,8 @@ class StationProgramsTest : public ::testing::Test {
 
   XvfbServer server_;
   TempDir dir_;
-  fs::path drive_;
+  fs::path drive_ = dir_.path() / "C";
+  DriveMapping driveC_{'C', drive_};
 };
 
 TEST_F(StationProgramsTest, ProgramsFindSendPostAndBroadcastToEachOther) {
@@ -184,7 +182,7 @@ TEST_F(StationProgramsTest, FocusGoesToAnotherProgramsWindowAndBack) {
 
 TEST_F(StationProgramsTest, ServerWindowAppearsOnTheScreen) {
   auto server = StartServer("ProbeServer");
-  const std::string png = dir_.path() + "/server.png";
+  const std::string png = (dir_.path() / "server.png").string();
   int status = -1;
   RunOutput({BinaryDir() + "/zt_screenshot", "--title", "ProbeServer", png}, &status);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

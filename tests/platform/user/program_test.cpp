@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
+#include "host_files.h"
+#include "temp_dir.h"
 #include "user_fixture.h"
 
 namespace zt::test {
@@ -160,15 +160,10 @@ TEST_F(ProgramTest, TheStripIsPaintedOnTopAndCanBeCaptured) {
   // A caption in the active colour over the other window.
   EXPECT_EQ(Screen().ScreenPixel(150, 303), 0x00000080u);
 
-  auto dir = std::filesystem::temp_directory_path() / ("user-capture-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  auto file = dir / "screen.png";
+  const zt::test::TempDir dir;
+  const auto file = dir.path() / "screen.png";
   ASSERT_TRUE(Screen().WriteScreenPng(file.string()));
-  std::ifstream in(file, std::ios::binary);
-  char signature[8] = {};
-  in.read(signature, 8);
-  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(zt::test::ReadHostFile(file).substr(1, 3), "PNG");
   DestroyWindow(p.main);
   g_program = nullptr;
 }

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "png_reader.h"
+#include "screenshot.h"
+#include "temp_dir.h"
 #include "x11_fixture.h"
 
 namespace zt::test {
@@ -46,13 +49,7 @@ class X11Backend : public X11Fixture {
     return out;
   }
   uint32_t Screenshot(SurfaceId id, int x, int y) {
-    TempDir dir;
-    std::string file = dir.path() + "/shot.png";
-    RunOutput({BinaryDir() + "/zt_screenshot", "--window", Hex(id), file});
-    int w = 0, h = 0;
-    std::vector<uint32_t> pixels;
-    if (!ReadPng(file, w, h, pixels) || x >= w || y >= h) return 0xFFFFFFFF;
-    return pixels[static_cast<size_t>(y) * w + x];
+    return TakeScreenshot({"--window", Hex(id)}).At(x, y);
   }
   void Paint(SurfaceId id, int w, int h, uint32_t colour, ScreenRect damaged) {
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, colour);
@@ -379,7 +376,7 @@ TEST_F(X11Backend, ScreenshotToolFindsAWindowByTitle) {
   Paint(id, 40, 20, 0x123456, {0, 0, 40, 20});
   Settle(50);
   TempDir dir;
-  std::string file = dir.path() + "/title.png";
+  std::string file = (dir.path() / "title.png").string();
   int status = -1;
   RunOutput({BinaryDir() + "/zt_screenshot", "--title", "Shot me", file}, &status);
   EXPECT_EQ(status, 0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backend/clipboard.h"
-#include "test_support.h"
+#include "xvfb.h"
 #include "winapi.h"
 #include "x11/x11_backend.h"
 

@@ -2,6 +2,7 @@
 // private Xvfb: exact placement without decorations, the topmost state
 // through the manager, finding a window inside its frame, focus through
 // _NET_ACTIVE_WINDOW, closing through WM_DELETE_WINDOW.
+#include "screenshot.h"
 #include "x11_fixture.h"
 
 namespace zt::test {
@@ -19,15 +20,7 @@ class UnderWindowManager : public X11Fixture {
     }, 10000)) << "openbox did not start";
     Settle(300);
   }
-  uint32_t PixelAt(int x, int y) {
-    TempDir dir;
-    std::string file = dir.path() + "/screen.png";
-    RunOutput({BinaryDir() + "/zt_screenshot", file});
-    int w = 0, h = 0;
-    std::vector<uint32_t> pixels;
-    if (!ReadPng(file, w, h, pixels)) return 0xFFFFFFFF;
-    return pixels[static_cast<size_t>(y) * w + x];
-  }
+  uint32_t PixelAt(int x, int y) { return TakeScreenshot().At(x, y); }
   void Paint(SurfaceId id, int w, int h, uint32_t colour) {
     std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, colour);
     backend_->Present(id, PixelBuffer{w, h, w, pixels.data()}, {0, 0, w, h});

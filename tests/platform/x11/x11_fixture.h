@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "backend/station.h"
-#include "test_support.h"
+#include "child_program.h"
+#include "xvfb.h"
 #include "x11/x11_backend.h"
 
 namespace zt::test {
