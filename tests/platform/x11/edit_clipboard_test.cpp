@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend/clipboard.h"
+#include "child_program.h"
 #include "xvfb.h"
 #include "winapi.h"
 #include "x11/x11_backend.h"
