@@ -56,6 +56,8 @@ enum class InputKind {
   SurfaceMoved,    // rect: where the display (a window manager, say) put the
                    // surface, screen coordinates; the program's own moves
                    // are not reported
+  DisplayChanged,  // rect: the screen's new size (monitors or resolution
+                   // changed); surfaces it moved come as SurfaceMoved first
 };
 
 enum MouseButton { ButtonLeft = 1, ButtonMiddle = 2, ButtonRight = 3 };

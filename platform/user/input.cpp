@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "backend/end_signals.h"
+#include "gdi/gdi_internal.h"
 #include "user/input_sink.h"
 #include "user/user_state.h"
 
@@ -271,6 +272,17 @@ void HandleEndSignal() {
   if (TakeEndSignal() && !EndSession()) EndSignalRefused();
 }
 
+// GetDeviceCaps and the metrics follow the new screen; every top-level
+// window hears of it (a window may go while another handles it).
+void TellDisplayChange() {
+  int width = B().ScreenWidth(), height = B().ScreenHeight();
+  zt::gdi::SetScreenMetrics(width, height, B().ScreenDpi());
+  std::vector<HWND> tops = S().zorder;
+  for (HWND h : tops)
+    if (Find(h)) SendMessage(h, WM_DISPLAYCHANGE, GetDeviceCaps(nullptr, BITSPIXEL),
+                             MAKELPARAM(width, height));
+}
+
 bool HandleSystemEvent(const InputEvent& e) {
   State& s = S();
   Window* w = LocalTopLevel(e.surface);
@@ -297,6 +309,9 @@ bool HandleSystemEvent(const InputEvent& e) {
       return true;
     case InputKind::SurfaceMoved:
       if (w) TakeDisplayPlace(w, RECT{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
+      return true;
+    case InputKind::DisplayChanged:
+      TellDisplayChange();
       return true;
     default:
       return false;

@@ -60,8 +60,11 @@ void IgnoreBrokenPipe() {
 X11Backend::X11Backend(std::unique_ptr<Connection> connection)
     : conn_(std::move(connection)),
       d_(conn_->display()),
-      presenter_(d_, conn_->screen()) {
+      presenter_(d_, conn_->screen()),
+      monitors_(d_, conn_->root(), conn_->screen()),
+      map_(monitors_.Read(ChooseScale(d_))) {
   IgnoreBrokenPipe();
+  presenter_.SetScale(map_.scale());
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   Bool supported = False;
   XkbSetDetectableAutoRepeat(d_, True, &supported);  // repeats without releases
@@ -90,8 +93,9 @@ X11Backend::~X11Backend() {
 
 bool X11Backend::Live() { return !conn_->lost(); }
 
-int X11Backend::ScreenWidth() const { return DisplayWidth(d_, conn_->screen()); }
-int X11Backend::ScreenHeight() const { return DisplayHeight(d_, conn_->screen()); }
+// The primary monitor, in logical pixels.
+int X11Backend::ScreenWidth() const { return map_.width(); }
+int X11Backend::ScreenHeight() const { return map_.height(); }
 
 uint64_t X11Backend::NowMs() const {
   using namespace std::chrono;
@@ -121,7 +125,7 @@ SurfaceId X11Backend::CreateSurface(const SurfaceParams& p) {
                           LeaveWindowMask | StructureNotifyMask | PropertyChangeMask;
   attributes.background_pixmap = None;  // the program paints everything
   attributes.bit_gravity = NorthWestGravity;
-  ScreenRect r = p.rect;
+  ScreenRect r = map_.ToRoot(p.rect);
   unsigned width = static_cast<unsigned>(std::max(r.right - r.left, 1));
   unsigned height = static_cast<unsigned>(std::max(r.bottom - r.top, 1));
   Window w = XCreateWindow(d_, conn_->root(), r.left, r.top, width, height, 0, CopyFromParent,
@@ -166,7 +170,9 @@ SurfaceId X11Backend::CreateSurface(const SurfaceParams& p) {
   s.parent = conn_->root();
   s.topmost = p.topmost;
   s.toolWindow = p.toolWindow;
+  s.owned = p.owner != 0;
   WriteNetStateProperty(w, s);
+  UpdateDesktopHints(w, s);
   surfaces_[w] = s;
   XFlush(d_);
   return static_cast<SurfaceId>(w);
@@ -179,9 +185,15 @@ void X11Backend::DestroySurface(SurfaceId id) {
   XFlush(d_);
 }
 
-void X11Backend::MoveSurface(SurfaceId id, const ScreenRect& r) {
+void X11Backend::MoveSurface(SurfaceId id, const ScreenRect& logical) {
   auto it = surfaces_.find(id);
   if (it == surfaces_.end() || !Live()) return;
+  PlaceWindow(id, it->second, map_.ToRoot(logical));
+  UpdateDesktopHints(id, it->second);
+  XFlush(d_);
+}
+
+void X11Backend::PlaceWindow(Window id, SurfaceState& s, const ScreenRect& r) {
   int width = std::max(r.right - r.left, 1), height = std::max(r.bottom - r.top, 1);
   XSizeHints size{};
   size.flags = USPosition | USSize | PPosition | PSize;
@@ -190,10 +202,9 @@ void X11Backend::MoveSurface(SurfaceId id, const ScreenRect& r) {
   size.width = width;
   size.height = height;
   XSetWMNormalHints(d_, id, &size);
-  it->second.place.Requested({r.left, r.top, r.left + width, r.top + height}, NextRequest(d_));
+  s.place.Requested({r.left, r.top, r.left + width, r.top + height}, NextRequest(d_));
   XMoveResizeWindow(d_, id, r.left, r.top, static_cast<unsigned>(width),
                     static_cast<unsigned>(height));
-  XFlush(d_);
 }
 
 void X11Backend::ShowSurface(SurfaceId id, bool visible) {
@@ -238,6 +249,7 @@ void X11Backend::StackSurface(SurfaceId id, bool topmost, bool toTop, SurfaceId 
     s.topmost = topmost;
     if (manager) SetNetState(id, conn_->atoms().netWmStateAbove, topmost, s.visible);
     else WriteNetStateProperty(id, s);
+    UpdateDesktopHints(id, s);
   }
   XWindowChanges changes{};
   if (below) {
@@ -361,12 +373,12 @@ void X11Backend::CaptureMouse(SurfaceId id) {
   XFlush(d_);
 }
 
-// From the screen's size in millimetres; 96 when the server tells nothing
-// sensible (Xvfb and many others say 96 anyway).
+// From the screen's size in millimetres, in logical pixels; 96 when the
+// server tells nothing sensible (Xvfb and many others say 96 anyway).
 int X11Backend::ScreenDpi() const {
   int mm = DisplayWidthMM(d_, conn_->screen());
   if (mm <= 0) return 96;
-  int dpi = static_cast<int>(ScreenWidth() * 25.4 / mm + 0.5);
+  int dpi = static_cast<int>(DisplayWidth(d_, conn_->screen()) * 25.4 / mm / map_.scale() + 0.5);
   return dpi >= 48 && dpi <= 480 ? dpi : 96;
 }
 

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -13,9 +14,11 @@
 #include "backend/backend.h"
 #include "kernel/atoms.h"
 #include "x11/x11_connection.h"
+#include "x11/x11_monitors.h"
 #include "x11/x11_place.h"
 #include "x11/x11_present.h"
 #include "x11/x11_pump.h"
+#include "x11/x11_screen.h"
 
 namespace zt::x11 {
 
@@ -23,11 +26,14 @@ class X11Station;
 class X11Clipboard;
 
 struct SurfaceState {
-  PlaceTracker place;
+  PlaceTracker place;  // root pixels
   Window parent = None;  // a window manager's frame, or the root
   bool topmost = false;
   bool toolWindow = false;
+  bool owned = false;
   bool visible = false;
+  bool onEveryDesktop = false;  // _NET_WM_DESKTOP asks for all workspaces
+  std::array<long, 12> strut{};  // the reserved space asked for, all 0 for none
   int cursor = -1;  // the Shape defined on the window, -1 for none yet
 };
 
@@ -93,11 +99,29 @@ class X11Backend final : public Backend, public EventPump {
   void KeepTopmostBandOnTop();
   bool TopmostBandCovered();
   void WriteNetStateProperty(Window w, const SurfaceState& s);
+  // Moves and sizes the X window to `root` (root pixels) as the program's
+  // own request.
+  void PlaceWindow(Window w, SurfaceState& s, const ScreenRect& root);
+
+  // The desktop rules (x11_desktop.cpp). A desktop strip is an unowned
+  // topmost window without a caption: it shows on every workspace,
+  // reserves the space along the monitor edge it lies along, and follows
+  // the primary monitor's bottom edge when docked there.
+  static bool IsDesktopStrip(const SurfaceState& s);
+  void UpdateDesktopHints(Window w, SurfaceState& s);
+  void AskForDesktop(Window w, const SurfaceState& s, bool every);
+  void WriteStrut(Window w, const std::array<long, 12>& strut);
+  // After a RandR notice: the new screen map, docked strips moved, every
+  // surface whose logical place changed reported, then DisplayChanged.
+  void ApplyDisplayChange(InputSink& sink, bool& delivered);
+  void ReportPlace(Window w, const SurfaceState& s, InputSink& sink, bool& delivered);
   Cursor CursorFor(Shape shape);
 
   std::unique_ptr<Connection> conn_;
   Display* d_;
   Presenter presenter_;
+  Monitors monitors_;
+  ScreenMap map_;
   std::unique_ptr<X11Station> station_;
   std::unique_ptr<X11Clipboard> clipboard_;
   std::unique_ptr<AtomTable> atoms_;
@@ -111,6 +135,7 @@ class X11Backend final : public Backend, public EventPump {
   bool sessionEndDelivered_ = false;
   bool rootWatched_ = false;
   bool bandCheckDue_ = false;  // another client mapped or restacked a window
+  bool displayChangeDue_ = false;  // RandR told of a change of the screen
 };
 
 }  // namespace zt::x11

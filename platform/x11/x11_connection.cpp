@@ -83,6 +83,10 @@ Atoms InternAtoms(Display* d) {
   a.netSupportingWmCheck = Intern(d, "_NET_SUPPORTING_WM_CHECK");
   a.netActiveWindow = Intern(d, "_NET_ACTIVE_WINDOW");
   a.motifWmHints = Intern(d, "_MOTIF_WM_HINTS");
+  a.netWmDesktop = Intern(d, "_NET_WM_DESKTOP");
+  a.netCurrentDesktop = Intern(d, "_NET_CURRENT_DESKTOP");
+  a.netWmStrut = Intern(d, "_NET_WM_STRUT");
+  a.netWmStrutPartial = Intern(d, "_NET_WM_STRUT_PARTIAL");
   a.clipboard = Intern(d, "CLIPBOARD");
   a.targets = Intern(d, "TARGETS");
   a.text = Intern(d, "TEXT");

@@ -17,6 +17,7 @@ struct Atoms {
   Atom netWmStateSkipTaskbar, netWmStateSkipPager, netWmWindowType;
   Atom netWmWindowTypeNormal, netWmWindowTypeDialog, netWmWindowTypeUtility;
   Atom netSupportingWmCheck, netActiveWindow, motifWmHints;
+  Atom netWmDesktop, netCurrentDesktop, netWmStrut, netWmStrutPartial;
   Atom clipboard, targets, text, ztClipboard;
   Atom ztClass, ztInbox, ztRecord, ztNameTable, ztStation;
 };

@@ -63,6 +63,13 @@ void SetRestartCommand(Display* d, Window w) {
                   static_cast<int>(all.size()));
 }
 
+// The exposed part of a window in the buffer's pixels; a pixel partly
+// exposed counts whole.
+ScreenRect ExposedPart(const XExposeEvent& e, int scale) {
+  return {e.x / scale, e.y / scale, (e.x + e.width + scale - 1) / scale,
+          (e.y + e.height + scale - 1) / scale};
+}
+
 }  // namespace
 
 bool X11Backend::TranslateKey(XKeyEvent& key, InputEvent& out) {
@@ -97,8 +104,7 @@ bool X11Backend::Translate(XEvent& e, InputEvent& out) {
   switch (e.type) {
     case Expose:
       out.kind = kExposeInput;
-      out.rect = {e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                  e.xexpose.y + e.xexpose.height};
+      out.rect = ExposedPart(e.xexpose, map_.scale());
       return true;
     case ButtonPress:
     case ButtonRelease: {
@@ -106,8 +112,8 @@ bool X11Backend::Translate(XEvent& e, InputEvent& out) {
       if (b < 1 || b > 3) return false;  // wheel and extra buttons
       out.kind = e.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
       out.button = static_cast<int>(b);
-      out.x = e.xbutton.x_root;
-      out.y = e.xbutton.y_root;
+      out.x = map_.XFromRoot(e.xbutton.x_root);
+      out.y = map_.YFromRoot(e.xbutton.y_root);
       out.modifiers = ModifiersFromState(e.xbutton.state);
       if (e.type == ButtonPress) out.modifiers |= ButtonModifier(b);
       else out.modifiers &= ~ButtonModifier(b);
@@ -116,8 +122,8 @@ bool X11Backend::Translate(XEvent& e, InputEvent& out) {
     }
     case MotionNotify:
       out.kind = InputKind::MouseMove;
-      out.x = e.xmotion.x_root;
-      out.y = e.xmotion.y_root;
+      out.x = map_.XFromRoot(e.xmotion.x_root);
+      out.y = map_.YFromRoot(e.xmotion.y_root);
       out.modifiers = ModifiersFromState(e.xmotion.state);
       return true;
     case KeyPress:
@@ -133,8 +139,8 @@ bool X11Backend::Translate(XEvent& e, InputEvent& out) {
     case LeaveNotify:
       if (e.xcrossing.mode != NotifyNormal || e.xcrossing.detail == NotifyInferior) return false;
       out.kind = InputKind::MouseLeave;
-      out.x = e.xcrossing.x_root;
-      out.y = e.xcrossing.y_root;
+      out.x = map_.XFromRoot(e.xcrossing.x_root);
+      out.y = map_.YFromRoot(e.xcrossing.y_root);
       return true;
     default:
       return false;
@@ -196,6 +202,10 @@ void X11Backend::Route(XEvent& e, InputSink* sink, bool& delivered) {
     }
     return;
   }
+  if (monitors_.IsChange(e)) {
+    displayChangeDue_ = true;  // taken when the queue is empty
+    return;
+  }
   if (e.xany.window == conn_->root()) {
     OnRootEvent(e);
     return;
@@ -239,13 +249,8 @@ void X11Backend::OnPlaced(const XEvent& e, InputSink& sink, bool& delivered) {
     positionKnown = c.send_event || s.parent == conn_->root();
   }
   if (!s.place.Observed(rect, positionKnown, e.xany.serial)) return;
-  InputEvent moved;
-  moved.kind = InputKind::SurfaceMoved;
-  moved.surface = static_cast<SurfaceId>(e.xany.window);
-  moved.timeMs = NowMs();
-  moved.rect = s.place.rect();
-  sink.OnInput(moved);
-  delivered = true;
+  UpdateDesktopHints(e.xany.window, s);
+  ReportPlace(e.xany.window, s, sink, delivered);
 }
 
 void X11Backend::DrainWake() {
@@ -330,6 +335,10 @@ bool X11Backend::WaitInput(int64_t timeoutMs, InputSink& sink) {
     if (conn_->lost()) DeliverSessionEnd(sink, delivered);
     if (bandCheckDue_) {
       KeepTopmostBandOnTop();  // may have read more events
+      continue;
+    }
+    if (displayChangeDue_) {
+      ApplyDisplayChange(sink, delivered);
       continue;
     }
     if (delivered) return true;

@@ -109,18 +109,26 @@ bool Presenter::Direct(const XImage* image) const {
          image->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
 }
 
+// Fills the image with the buffer's rectangle, each pixel repeated
+// scale x scale times.
 void Presenter::Fill(XImage* image, const PixelBuffer& pixels, int left, int top, int width,
                      int height) {
   bool direct = Direct(image);
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* src = pixels.pixels + static_cast<size_t>(top + y) * pixels.stride + left;
-    if (direct) {
-      std::memcpy(image->data + static_cast<size_t>(y) * image->bytes_per_line, src,
-                  static_cast<size_t>(width) * 4);
+  const int s = scale_;
+  for (int y = 0; y < height * s; ++y) {
+    const uint32_t* src = pixels.pixels + static_cast<size_t>(top + y / s) * pixels.stride + left;
+    char* row = image->data + static_cast<size_t>(y) * image->bytes_per_line;
+    if (direct && s == 1) {
+      std::memcpy(row, src, static_cast<size_t>(width) * 4);
       continue;
     }
-    for (int x = 0; x < width; ++x) {
-      uint32_t p = src[x];
+    if (direct) {
+      auto* out = reinterpret_cast<uint32_t*>(row);
+      for (int x = 0; x < width * s; ++x) out[x] = src[x / s];
+      continue;
+    }
+    for (int x = 0; x < width * s; ++x) {
+      uint32_t p = src[x / s];
       unsigned long v = Scale((p >> 16) & 0xFF, shiftRed_, maskRed_) |
                         Scale((p >> 8) & 0xFF, shiftGreen_, maskGreen_) |
                         Scale(p & 0xFF, shiftBlue_, maskBlue_);
@@ -140,14 +148,15 @@ void Presenter::Present(Window w, const PixelBuffer& pixels, const ScreenRect& d
   // a clock's strip repainted at idle costs no wake-up for a reply, nor a
   // flush of its own.
   const bool small = width * height <= kSmallPixels;
-  if (!small && shmAvailable_ && EnsureImage(width, height)) {
+  const int s = scale_;
+  if (!small && shmAvailable_ && EnsureImage(width * s, height * s)) {
     Fill(image_, pixels, left, top, width, height);
-    XShmPutImage(display_, w, gc_, image_, 0, 0, left, top, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height), False);
+    XShmPutImage(display_, w, gc_, image_, 0, 0, left * s, top * s,
+                 static_cast<unsigned>(width * s), static_cast<unsigned>(height * s), False);
     XSync(display_, False);  // the segment is written again by the next call
     return;
   }
-  if (direct_) PutDirect(w, pixels, left, top, width, height);
+  if (direct_ && s == 1) PutDirect(w, pixels, left, top, width, height);
   else PutConverted(w, pixels, left, top, width, height);
   // A small area stays in Xlib's buffer with whatever else the program
   // draws before it next waits; the wait sends it all at once.
@@ -169,18 +178,20 @@ void Presenter::PutDirect(Window w, const PixelBuffer& pixels, int left, int top
 
 void Presenter::PutConverted(Window w, const PixelBuffer& pixels, int left, int top, int width,
                              int height) {
+  const int s = scale_;
   XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), 32, 0);
+                               nullptr, static_cast<unsigned>(width * s),
+                               static_cast<unsigned>(height * s), 32, 0);
   if (!image) return;
-  image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height));
+  image->data =
+      static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height * s));
   if (!image->data) {
     XDestroyImage(image);
     return;
   }
   Fill(image, pixels, left, top, width, height);
-  XPutImage(display_, w, gc_, image, 0, 0, left, top, static_cast<unsigned>(width),
-            static_cast<unsigned>(height));
+  XPutImage(display_, w, gc_, image, 0, 0, left * s, top * s, static_cast<unsigned>(width * s),
+            static_cast<unsigned>(height * s));
   XDestroyImage(image);  // frees the pixels too
 }
 

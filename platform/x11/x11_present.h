@@ -21,6 +21,9 @@ class Presenter {
   // False when the screen's visual is not true colour.
   bool usable() const { return visual_ != nullptr; }
   bool sharedMemory() const { return shmAvailable_; }
+  // Every pixel of a buffer covers scale x scale pixels of the window.
+  void SetScale(int scale) { scale_ = scale; }
+  // `damaged` is in the buffer's pixels.
   void Present(Window w, const PixelBuffer& pixels, const ScreenRect& damaged);
 
  private:
@@ -34,6 +37,7 @@ class Presenter {
   Display* display_;
   Visual* visual_ = nullptr;
   int depth_ = 0;
+  int scale_ = 1;
   GC gc_ = nullptr;
   bool shmAvailable_ = false;
   XShmSegmentInfo shm_{};

@@ -86,6 +86,9 @@
 #define WM_COMPAREITEM 0x0039
 #define WM_WINDOWPOSCHANGING 0x0046
 #define WM_WINDOWPOSCHANGED 0x0047
+// The screen's size or colour depth changed: wParam bits per pixel,
+// lParam MAKELPARAM(width, height). Sent to every top-level window.
+#define WM_DISPLAYCHANGE 0x007E
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
