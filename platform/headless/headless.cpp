@@ -270,6 +270,16 @@ void HeadlessBackend::PlaceSurface(SurfaceId id, const ScreenRect& rect) {
   Inject(e);
 }
 
+void HeadlessBackend::ChangeScreen(int width, int height) {
+  width_ = width;
+  height_ = height;
+  InputEvent e;
+  e.kind = InputKind::DisplayChanged;
+  e.rect = {0, 0, width, height};
+  Stamp(e);
+  Inject(e);
+}
+
 void HeadlessBackend::EndSession() {
   InputEvent e;
   e.kind = InputKind::SessionEnd;

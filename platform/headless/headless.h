@@ -57,6 +57,8 @@ class HeadlessBackend : public Backend {
   // A window manager puts the surface at `rect`; the program hears of it.
   void PlaceSurface(SurfaceId id, const ScreenRect& rect);
   void EndSession();
+  // The screen takes a new size (a monitor changed); the program hears of it.
+  void ChangeScreen(int width, int height);
   void Inject(const InputEvent& event);
 
   // ---- What a test can look at

@@ -104,3 +104,41 @@ TEST_F(DisplayPlaceTest, AMoveByTheProgramOverridesAReportNotYetTaken) {
 
 }  // namespace
 }  // namespace zt::test
+
+namespace zt::test {
+namespace {
+
+// A change of the screen reaches every top-level window as
+// WM_DISPLAYCHANGE with the new size, after the metrics and the device
+// capabilities have taken it; a window destroyed meanwhile hears nothing.
+TEST_F(DisplayPlaceTest, AChangeOfTheScreenReachesEveryTopLevelWindow) {
+  HWND doomed = Popup(20, 20, 50, 50);  // the lowest: told last
+  HWND strip = Strip();
+  HWND other = Popup(10, 10, 100, 100);
+  HWND child = Child(other, 5, 5, 20, 20);
+  int metricsSeen = 0;
+  auto checkMetrics = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (m != WM_DISPLAYCHANGE) return std::nullopt;
+    HDC dc = GetDC(h);
+    metricsSeen += GetSystemMetrics(SM_CXSCREEN) == 1024 && GetSystemMetrics(SM_CYSCREEN) == 700 &&
+                   GetDeviceCaps(dc, HORZRES) == 1024 && GetDeviceCaps(dc, VERTRES) == 700;
+    ReleaseDC(h, dc);
+    if (IsWindow(doomed)) DestroyWindow(doomed);
+    return 0;
+  };
+  handlers[strip] = handlers[other] = handlers[doomed] = checkMetrics;
+  Record({WM_DISPLAYCHANGE});
+  Screen().ChangeScreen(1024, 700);
+  headless::PumpUntilIdle();
+  EXPECT_EQ(Count(WM_DISPLAYCHANGE, strip), 1);
+  EXPECT_EQ(Count(WM_DISPLAYCHANGE, other), 1);
+  EXPECT_EQ(Count(WM_DISPLAYCHANGE, child), 0);
+  EXPECT_EQ(Count(WM_DISPLAYCHANGE), 2);
+  EXPECT_EQ(metricsSeen, Count(WM_DISPLAYCHANGE));
+  ASSERT_FALSE(Of(WM_DISPLAYCHANGE, strip).empty());
+  EXPECT_EQ(Of(WM_DISPLAYCHANGE, strip)[0].wParam, 24u);
+  EXPECT_EQ(Of(WM_DISPLAYCHANGE, strip)[0].lParam, MAKELPARAM(1024, 700));
+}
+
+}  // namespace
+}  // namespace zt::test
