@@ -54,8 +54,9 @@ int ScreenMap::XFromRoot(int x) const { return FloorDiv(x - primary().left, scal
 int ScreenMap::YFromRoot(int y) const { return FloorDiv(y - primary().top, scale_); }
 
 ScreenRect ScreenMap::FromRoot(const ScreenRect& r) const {
-  return {XFromRoot(r.left), YFromRoot(r.top), CeilDiv(r.right - primary().left, scale_),
-          CeilDiv(r.bottom - primary().top, scale_)};
+  int left = XFromRoot(r.left), top = YFromRoot(r.top);
+  return {left, top, left + CeilDiv(r.right - r.left, scale_),
+          top + CeilDiv(r.bottom - r.top, scale_)};
 }
 
 bool ScreenMap::operator==(const ScreenMap& o) const {

@@ -32,7 +32,8 @@ class ScreenMap {
   int height() const { return (primary().bottom - primary().top) / scale_; }
 
   ScreenRect ToRoot(const ScreenRect& logical) const;
-  // A root rectangle in logical pixels; a part of a pixel counts whole.
+  // A root rectangle in logical pixels: the corner rounded towards the
+  // top left, a part of a pixel of the size counted whole.
   ScreenRect FromRoot(const ScreenRect& root) const;
   int XToRoot(int x) const { return primary().left + x * scale_; }
   int YToRoot(int y) const { return primary().top + y * scale_; }
