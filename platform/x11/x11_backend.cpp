@@ -373,12 +373,13 @@ void X11Backend::CaptureMouse(SurfaceId id) {
   XFlush(d_);
 }
 
-// From the screen's size in millimetres, in logical pixels; 96 when the
-// server tells nothing sensible (Xvfb and many others say 96 anyway).
+// From the screen's size in millimetres; 96 when the server tells nothing
+// sensible (Xvfb and many others say 96 anyway). Doubled pixels stand for
+// a screen of 96 dpi, the resolution the programs' dialogs are made for.
 int X11Backend::ScreenDpi() const {
   int mm = DisplayWidthMM(d_, conn_->screen());
-  if (mm <= 0) return 96;
-  int dpi = static_cast<int>(DisplayWidth(d_, conn_->screen()) * 25.4 / mm / map_.scale() + 0.5);
+  if (mm <= 0 || map_.scale() != 1) return 96;
+  int dpi = static_cast<int>(DisplayWidth(d_, conn_->screen()) * 25.4 / mm + 0.5);
   return dpi >= 48 && dpi <= 480 ? dpi : 96;
 }
 

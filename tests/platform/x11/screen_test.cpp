@@ -49,6 +49,7 @@ uint32_t Pattern(int x, int y, uint32_t salt) {
 TEST_F(DoubledScreen, WindowsPicturesAndInputAreInLogicalPixels) {
   EXPECT_EQ(backend_->ScreenWidth(), 400);
   EXPECT_EQ(backend_->ScreenHeight(), 300);
+  EXPECT_EQ(backend_->ScreenDpi(), 96);  // not the server's 100 halved
   SurfaceId id = Window({10, 20, 110, 70}, "Doubled");
   Settle(200);
   EXPECT_TRUE(Same(RootPlace(id), {20, 40, 220, 140}));
