@@ -213,6 +213,10 @@ void X11Backend::ShowSurface(SurfaceId id, bool visible) {
   it->second.visible = visible;
   bool manager = conn_->WindowManagerRunning();
   if (visible) {
+    // A manager removes the states and the workspace of a window it lets
+    // go (EWMH); they are asked for again when it comes back.
+    WriteNetStateProperty(id, it->second);
+    if (it->second.onEveryDesktop) AskForDesktop(id, false, true);
     XMapWindow(d_, id);
     if (!manager) RaiseTopmostBand();
   } else {

@@ -109,7 +109,7 @@ class X11Backend final : public Backend, public EventPump {
   // the primary monitor's bottom edge when docked there.
   static bool IsDesktopStrip(const SurfaceState& s);
   void UpdateDesktopHints(Window w, SurfaceState& s);
-  void AskForDesktop(Window w, const SurfaceState& s, bool every);
+  void AskForDesktop(Window w, bool mapped, bool every);
   void WriteStrut(Window w, const std::array<long, 12>& strut);
   // After a RandR notice: the new screen map, docked strips moved, every
   // surface whose logical place changed reported, then DisplayChanged.

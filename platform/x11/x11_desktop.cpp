@@ -22,14 +22,14 @@ bool X11Backend::IsDesktopStrip(const SurfaceState& s) {
 // An unmapped window carries the workspace as a property, read by the
 // manager when it maps the window; a mapped one asks the manager. Leaving
 // all workspaces puts the window on the current one.
-void X11Backend::AskForDesktop(Window w, const SurfaceState& s, bool every) {
+void X11Backend::AskForDesktop(Window w, bool mapped, bool every) {
   const Atoms& a = conn_->atoms();
   long desktop = kAllDesktops;
   if (!every) {
     std::string current = conn_->ReadProperty(conn_->root(), a.netCurrentDesktop);
     desktop = current.size() >= sizeof(long) ? *reinterpret_cast<const long*>(current.data()) : 0;
   }
-  if (!s.visible || !conn_->WindowManagerRunning()) {
+  if (!mapped || !conn_->WindowManagerRunning()) {
     if (every) {
       XChangeProperty(d_, w, a.netWmDesktop, XA_CARDINAL, 32, PropModeReplace,
                       reinterpret_cast<unsigned char*>(&desktop), 1);
@@ -68,7 +68,7 @@ void X11Backend::UpdateDesktopHints(Window w, SurfaceState& s) {
   bool strip = IsDesktopStrip(s);
   if (strip != s.onEveryDesktop) {
     s.onEveryDesktop = strip;
-    AskForDesktop(w, s, strip);
+    AskForDesktop(w, s.visible, strip);
   }
   Edge edge = strip ? EdgeAlong(s.place.rect(), map_.monitors()) : Edge::NoEdge;
   std::array<long, 12> strut = StrutFor(s.place.rect(), edge, map_.rootWidth(), map_.rootHeight());

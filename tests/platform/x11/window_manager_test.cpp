@@ -120,5 +120,59 @@ TEST_F(UnderWindowManager, MovesAndSizesByTheManagerAreReported) {
     EXPECT_NE(e.kind, InputKind::SurfaceMoved) << e.rect.left << "," << e.rect.top;
 }
 
+std::string Property(SurfaceId id, const char* name) {
+  return RunOutput({"xprop", "-id", Hex(id), name});
+}
+
+bool Managed(SurfaceId id) {
+  return Property(id, "WM_STATE").find("Normal") != std::string::npos;
+}
+
+// Only an unowned topmost window without a caption is a desktop strip: on
+// every workspace, reserving the space along the bottom it lies along.
+TEST_F(UnderWindowManager, OnlyUnownedTopmostCaptionlessWindowsAreDesktopStrips) {
+  SurfaceId owner = Window({300, 100, 400, 200}, "Owner");
+  struct Case {
+    const char* what;
+    bool topmost, toolWindow, owned, strip;
+  };
+  const Case cases[] = {
+      {"unowned topmost captionless", true, true, false, true},
+      {"with a caption", true, false, false, false},
+      {"not topmost", false, true, false, false},
+      {"owned", true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SurfaceParams p;
+    p.rect = {5, 578, 795, 600};
+    p.title = c.what;
+    p.topmost = c.topmost;
+    p.toolWindow = c.toolWindow;
+    p.owner = c.owned ? owner : 0;
+    SurfaceId id = backend_->CreateSurface(p);
+    backend_->ShowSurface(id, true);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(id); }));
+    auto everyWorkspace = [&] {
+      return Property(id, "_NET_WM_DESKTOP").find("4294967295") != std::string::npos;
+    };
+    auto reserved = [&] {
+      return Property(id, "_NET_WM_STRUT_PARTIAL").find("0, 0, 0, 22, ") != std::string::npos;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return everyWorkspace() == c.strip; }));
+    EXPECT_EQ(reserved(), c.strip);
+    // The manager forgets what it let go; shown again, the strip asks again.
+    backend_->ShowSurface(id, false);
+    ASSERT_TRUE(PumpUntil([&] { return !Managed(id); }));
+    backend_->ShowSurface(id, true);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(id); }));
+    Settle(100);
+    EXPECT_EQ(everyWorkspace(), c.strip);
+    EXPECT_EQ(Property(id, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE") != std::string::npos,
+              c.topmost);
+    backend_->DestroySurface(id);
+  }
+}
+
 }  // namespace
 }  // namespace zt::test
