@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "e2e_support.h"
-#include "test_support.h"
+#include "child_program.h"
+#include "png_reader.h"
+#include "temp_dir.h"
+#include "xvfb.h"
 
 namespace fs = std::filesystem;
 using zt::test::Child;

@@ -4,6 +4,8 @@
 // screen's size reaches the program.
 #include <cstdlib>
 
+#include "png_reader.h"
+#include "temp_dir.h"
 #include "x11_fixture.h"
 
 namespace zt::test {
@@ -68,7 +70,7 @@ TEST_F(DoubledScreen, WindowsPicturesAndInputAreInLogicalPixels) {
   backend_->Present(id, buffer, small);
   Settle(100);
   TempDir dir;
-  std::string file = dir.path() + "/shot.png";
+  std::string file = (dir.path() / "shot.png").string();
   RunOutput({BinaryDir() + "/zt_screenshot", "--window", Hex(id), file});
   int w = 0, h = 0;
   std::vector<uint32_t> shot;
