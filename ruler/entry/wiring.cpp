@@ -4,6 +4,7 @@
 
 #include "data/seams.h"
 #include "dialogs/alert_popup.h"
+#include "dialogs/reminder_editor.h"
 #include "rsrc/checksum.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
@@ -34,10 +35,13 @@ void WireAlertPopup() { schedulerSeams.alertPopup = AlertPopup; }
 
 void WireDragPopup() { schedulerSeams.createDragPopup = CreateDragPopup; }
 
+void WireReminderEditor() { dataSeams.reminderEditor = ReminderDialog; }
+
 void WireProgram() {
   WireWindowCalls();
   WireMessageBoxes();
   WireIntegrityCheck();
   WireAlertPopup();
   WireDragPopup();
+  WireReminderEditor();
 }

@@ -17,3 +17,5 @@ void WireIntegrityCheck();
 void WireAlertPopup();
 // The ruler's drag popup of a held reminder.
 void WireDragPopup();
+// The reminder editor that CreateReminder and the ruler window open.
+void WireReminderEditor();
