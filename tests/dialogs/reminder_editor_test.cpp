@@ -15,6 +15,7 @@
 #include "program_dialog_fixture.h"
 #include "resources/resource_ids.h"
 #include "ruler/entry/wiring.h"
+#include "ruler/geometry.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"
@@ -379,6 +380,29 @@ TEST_F(ReminderEditorTest, TheSchedulerWaitsForTheEditor) {
   ASSERT_EQ(reminderCount, 2);
   SchedulerPass();
   EXPECT_EQ(alerts.size(), 2u);
+}
+
+// The ruler's way in: a double-click on a symbol edits that reminder, and
+// the calendar redraws the old and the new day of a date that changed.
+TEST_F(ReminderEditorTest, DoubleClickOnASymbolEditsItsReminder) {
+  const int slot = Add(Today(), 15 * 60, Once, 0, "on the ruler");
+  InvalidateRect(rulerWindow, nullptr, TRUE);
+  zt::headless::PumpUntilIdle();
+  std::string caption;
+  Later(20, [&] {
+    ASSERT_NE(editorOpen, nullptr);
+    caption = Caption(editorOpen);
+    Click(editorOpen, 1046);
+    Click(editorOpen, IDOK);
+  });
+  const RECT ruler = ScreenRect(rulerWindow);
+  const int x = ruler.left + ReminderSymbolX(slot), y = ruler.bottom - 3;
+  Screen().Click(x, y);
+  Screen().Click(x, y);
+  zt::headless::PumpUntilIdle();
+  EXPECT_EQ(caption, "Edit reminder");
+  EXPECT_EQ(reminderTable[slot].date, Today() + 1);
+  EXPECT_EQ(calendarRefreshes, (std::vector<WORD>{Today(), static_cast<WORD>(Today() + 1)}));
 }
 
 }  // namespace
