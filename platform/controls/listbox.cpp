@@ -388,11 +388,14 @@ void Scroll(HWND hwnd, List& l, WPARAM code, int pos) {
   }
 }
 
+// An owner-drawn list asks for its focus rectangle on the selected item,
+// or on item -1 while it is empty; a list with items and no selection has
+// none, as on paint.
 void SetFocusState(HWND hwnd, List& l, bool focus) {
   l.focus = focus;
-  if (OwnerDraw(hwnd))
-    RedrawItem(hwnd, l, l.selected, ODA_FOCUS);
-  else
+  if (OwnerDraw(hwnd)) {
+    if (l.selected >= 0 || Count(l) == 0) RedrawItem(hwnd, l, l.selected, ODA_FOCUS);
+  } else
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 

@@ -1,5 +1,8 @@
 // List boxes: a sorted owner-drawn list of item data ordered through
 // WM_COMPAREITEM, string lists, keyboard, mouse and the scroll bar.
+#include <functional>
+#include <ostream>
+
 #include "dialog_fixture.h"
 
 namespace zt::test {
@@ -40,6 +43,12 @@ TEST_F(ListTest, SortedOwnerDrawListAsksTheOwnerToMeasureCompareAndDraw) {
     if (message == WM_COMPAREITEM) {
       auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam);
       ++compares;
+      // The new item is item 1, not yet in the list; item 2 is in it.
+      EXPECT_EQ(c->CtlType, static_cast<UINT>(ODT_LISTBOX));
+      EXPECT_EQ(c->CtlID, static_cast<UINT>(kList));
+      EXPECT_EQ(c->hwndItem, list);
+      EXPECT_EQ(static_cast<int>(c->itemID1), -1);
+      EXPECT_LT(c->itemID2, static_cast<UINT>(SendMessage(list, LB_GETCOUNT, 0, 0)));
       // Later values first, and never "equal".
       return c->itemData1 >= c->itemData2 ? -1 : 1;
     }
@@ -60,6 +69,67 @@ TEST_F(ListTest, SortedOwnerDrawListAsksTheOwnerToMeasureCompareAndDraw) {
   UpdateWindow(list);
   EXPECT_EQ(drawnItems, (std::vector<UINT>{50, 40, 20, 10}));
   EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 9, 0), LB_ERR);
+}
+
+struct DrawRequest {
+  int item;
+  UINT action;
+  UINT state;  // ODS_SELECTED and ODS_FOCUS only
+  bool operator==(const DrawRequest&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DrawRequest& d) {
+  return out << "{" << d.item << ", action " << d.action << ", state " << d.state << "}";
+}
+
+// The owner learns from each request whether the item is selected and
+// whether the list has the focus, so that it can draw the focus rectangle
+// on and off; an empty list asks for it on item -1.
+TEST_F(ListTest, OwnerDrawnListTellsTheFocusAndSelectionInEachDrawRequest) {
+  std::vector<DrawRequest> drawn;
+  handler = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<INT_PTR> {
+    if (message == WM_COMPAREITEM) {
+      auto* c = reinterpret_cast<COMPAREITEMSTRUCT*>(lParam);
+      return c->itemData1 <= c->itemData2 ? -1 : 1;
+    }
+    if (message != WM_DRAWITEM) return std::nullopt;
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+    drawn.push_back({static_cast<int>(d->itemID), d->itemAction, d->itemState & (ODS_SELECTED | ODS_FOCUS)});
+    return TRUE;
+  };
+  Open(LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED);
+  HWND ok = GetDlgItem(dialog, IDOK);
+  SetFocus(list);
+  Pump(dialog);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), (DrawRequest{-1, ODA_FOCUS, ODS_FOCUS}));
+  const UINT both = ODS_SELECTED | ODS_FOCUS;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<DrawRequest> expected;
+  };
+  const Step steps[] = {
+      {"empty list loses the focus", [&] { SetFocus(ok); }, {{-1, ODA_FOCUS, 0}}},
+      {"items, no selection, focus back", [&] {
+         for (LPARAM v : {30, 10}) SendMessage(list, LB_ADDSTRING, 0, v);
+         Pump(dialog);
+         drawn.clear();
+         SetFocus(list);
+       }, {}},
+      {"selected by the program", [&] { SendMessage(list, LB_SETCURSEL, 1, 0); },
+       {{1, ODA_SELECT, both}, {1, ODA_FOCUS, both}}},
+      {"focus to the button", [&] { SetFocus(ok); }, {{1, ODA_FOCUS, ODS_SELECTED}}},
+      {"focus back", [&] { SetFocus(list); }, {{1, ODA_FOCUS, both}}},
+      {"up key", [&] { Key(dialog, VK_UP); },
+       {{1, ODA_SELECT, 0}, {0, ODA_SELECT, both}, {0, ODA_FOCUS, both}}},
+  };
+  for (const Step& step : steps) {
+    drawn.clear();
+    step.act();
+    EXPECT_EQ(drawn, step.expected) << step.what;
+  }
+  EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 0, 0), 10);
 }
 
 TEST_F(ListTest, KeysAndClicksChangeTheSelectionAndNotify) {
