@@ -5,6 +5,7 @@
 #include "data/seams.h"
 #include "dialogs/alert_popup.h"
 #include "dialogs/reminder_editor.h"
+#include "dialogs/choose_reminder.h"
 #include "rsrc/checksum.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
@@ -36,6 +37,7 @@ void WireAlertPopup() { schedulerSeams.alertPopup = AlertPopup; }
 void WireDragPopup() { schedulerSeams.createDragPopup = CreateDragPopup; }
 
 void WireReminderEditor() { dataSeams.reminderEditor = ReminderDialog; }
+void WireChooseReminder() { rulerSeams.chooseReminderDialog = ChooseRmdrDialog; }
 
 void WireProgram() {
   WireWindowCalls();
@@ -44,4 +46,5 @@ void WireProgram() {
   WireAlertPopup();
   WireDragPopup();
   WireReminderEditor();
+  WireChooseReminder();
 }

@@ -19,3 +19,5 @@ void WireAlertPopup();
 void WireDragPopup();
 // The reminder editor that CreateReminder and the ruler window open.
 void WireReminderEditor();
+// The ruler's choose-reminder dialog (right button, Shift+Enter).
+void WireChooseReminder();
