@@ -84,7 +84,12 @@ class ChooseReminderTest : public ProgramDialogTest {
     return r;
   }
 
-  uint32_t At(int x, int y) const { return Screen().ScreenPixel(x, y); }
+  // The screen as composed now, read pixel by pixel.
+  struct Picture {
+    std::vector<uint32_t> pixels;
+    uint32_t At(int x, int y) const { return pixels.at(static_cast<size_t>(y * kScreenWidth + x)); }
+  };
+  Picture Take() const { return {Screen().ComposeScreen()}; }
 
   // The columns of a row that are black from its top to its bottom: the
   // separators, in the list's client coordinates.
@@ -92,10 +97,11 @@ class ChooseReminderTest : public ProgramDialogTest {
     const RECT r = Row(dialog, index);
     POINT origin{0, 0};
     ClientToScreen(List(dialog), &origin);
+    const Picture screen = Take();
     std::vector<int> found;
     for (int x = r.left; x < r.right; ++x) {
       bool full = true;
-      for (int y = r.top; y < r.bottom && full; ++y) full = At(x, y) == 0;
+      for (int y = r.top; y < r.bottom && full; ++y) full = screen.At(x, y) == 0;
       if (full) found.push_back(x - origin.x);
     }
     return found;
@@ -125,8 +131,9 @@ class ChooseReminderTest : public ProgramDialogTest {
   // the row's background: the dots of a focus rectangle.
   int FocusDots(HWND dialog, int index, uint32_t background) const {
     const RECT r = Row(dialog, index);
+    const Picture screen = Take();
     int dots = 0;
-    for (int y = r.top; y < r.bottom - 1; ++y) dots += At(r.left, y) != background;
+    for (int y = r.top; y < r.bottom - 1; ++y) dots += screen.At(r.left, y) != background;
     return dots;
   }
 
@@ -256,9 +263,10 @@ TEST_F(ChooseReminderTest, RepeatingRowsAreMarkedAndOnlyTheFocusedRowHasAFocusRe
   int focusedDots = -1, unfocusedDots = -1, otherRowDots = -1, refocusedDots = -1;
   Open({
       [&](HWND dialog) {
+        const Picture screen = Take();
         for (int i = 0; i < 3; ++i) {
           const RECT r = Row(dialog, i);
-          marks[i] = At(r.left + 4, r.top + 5);  // the mark's centre
+          marks[i] = screen.At(r.left + 4, r.top + 5);  // the mark's centre
         }
         focusedDots = FocusDots(dialog, 0, Sys(COLOR_HIGHLIGHT));
         otherRowDots = FocusDots(dialog, 1, Sys(COLOR_WINDOW));
