@@ -6,6 +6,8 @@
 #include "dialogs/alert_popup.h"
 #include "dialogs/reminder_editor.h"
 #include "dialogs/choose_reminder.h"
+#include "dialogs/first_time_dialog.h"
+#include "dialogs/help.h"
 #include "rsrc/checksum.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
@@ -15,6 +17,9 @@ namespace {
 void InvalidateWhole(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
 BOOL OwnFileIntact() { return zt::rsrc::VerifyOwnChecksum() ? TRUE : FALSE; }
+
+// The ruler's seam takes no answer.
+void ShowHelpForRuler(UINT command, DWORD data) { ShowHelp(command, data); }
 
 }  // namespace
 
@@ -38,6 +43,9 @@ void WireDragPopup() { schedulerSeams.createDragPopup = CreateDragPopup; }
 
 void WireReminderEditor() { dataSeams.reminderEditor = ReminderDialog; }
 void WireChooseReminder() { rulerSeams.chooseReminderDialog = ChooseRmdrDialog; }
+void WireHelp() { rulerSeams.showHelp = ShowHelpForRuler; }
+
+void WireFirstTimeDialog() { rulerSeams.firstTimeDialog = FirstTimeDialog; }
 
 void WireProgram() {
   WireWindowCalls();
@@ -47,4 +55,6 @@ void WireProgram() {
   WireDragPopup();
   WireReminderEditor();
   WireChooseReminder();
+  WireHelp();
+  WireFirstTimeDialog();
 }

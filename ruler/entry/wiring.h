@@ -21,3 +21,8 @@ void WireDragPopup();
 void WireReminderEditor();
 // The ruler's choose-reminder dialog (right button, Shift+Enter).
 void WireChooseReminder();
+// ShowHelp behind the ruler's help seam. The help engine's entry itself
+// goes into helpSeams.winHelp (dialogs/help.h).
+void WireHelp();
+// The start-up's first-time dialog.
+void WireFirstTimeDialog();
