@@ -66,6 +66,16 @@ void Paint(HWND hwnd, Static& s, HDC dc) {
   }
 }
 
+bool IsFrame(UINT kind) {
+  return kind == SS_BLACKFRAME || kind == SS_GRAYFRAME || kind == SS_WHITEFRAME;
+}
+
+// A frame draws only its outline; inside it the parent's own painting
+// shows (a dialog's picture framed by a static, say).
+void MakeTransparent(HWND hwnd) {
+  SetWindowLong(hwnd, GWL_EXSTYLE, GetWindowLong(hwnd, GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+}
+
 // An icon static takes the icon named by its text and the icon's size.
 void LoadNamedIcon(HWND hwnd, Static& s, const CREATESTRUCT* cs) {
   if (!cs || !cs->lpszName || !cs->lpszName[0]) return;
@@ -79,6 +89,7 @@ LRESULT Handle(HWND hwnd, Static& s, UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_CREATE:
       if (Kind(hwnd) == SS_ICON) LoadNamedIcon(hwnd, s, reinterpret_cast<CREATESTRUCT*>(lParam));
+      if (IsFrame(Kind(hwnd))) MakeTransparent(hwnd);
       return 0;
     case WM_GETDLGCODE:
       return DLGC_STATIC;

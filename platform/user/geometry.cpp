@@ -108,10 +108,13 @@ HRGN VisibleRegion(Window* w, bool clientOnly) {
     }
     x = parent;
   }
+  // A transparent child (WS_EX_TRANSPARENT) hides nothing of its parent:
+  // the parent paints under it, and it paints over that afterwards.
   POINT client = ClientOriginInSurface(w);
   for (HWND child : w->children) {
     Window* c = Find(child);
-    if (c && (c->style & WS_VISIBLE)) Combine(rgn, Offset(c->rect, client), RGN_DIFF);
+    if (c && (c->style & WS_VISIBLE) && !(c->exStyle & WS_EX_TRANSPARENT))
+      Combine(rgn, Offset(c->rect, client), RGN_DIFF);
   }
   return rgn;
 }

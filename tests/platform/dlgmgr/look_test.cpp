@@ -82,6 +82,46 @@ TEST_F(LookTest, GroupBoxInsideHasTheDialogFaceAndLetsTheMouseThrough) {
   EXPECT_EQ(IsDlgButtonChecked(dialog, 20), 1u);
 }
 
+TEST_F(LookTest, FramesShowTheDialogsOwnPaintingInside) {
+  const COLORREF teal = RGB(0, 128, 128);
+  HBRUSH brush = CreateSolidBrush(teal);
+  handler = [brush](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> std::optional<INT_PTR> {
+    if (message != WM_ERASEBKGND) return std::nullopt;
+    RECT r;
+    GetClientRect(dialog, &r);
+    FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+    return TRUE;
+  };
+  TemplateBuilder t(WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_MODALFRAME, 10, 10, 160, 80, "Frames");
+  t.Control("STATIC", "", 30, SS_BLACKFRAME, 4, 4, 40, 20)
+      .Control("STATIC", "", 31, SS_GRAYFRAME, 50, 4, 40, 20)
+      .Control("STATIC", "", 32, SS_GRAYRECT, 100, 4, 20, 20);
+  HWND dialog = Modeless(t);
+  UpdateWindow(dialog);
+  Pump(dialog);
+  for (int id : {30, 31}) {
+    HWND frame = GetDlgItem(dialog, id);
+    RECT r;
+    GetClientRect(frame, &r);
+    EXPECT_EQ(PixelIn(frame, r.right / 2, r.bottom / 2), Rgb(teal)) << id;
+    EXPECT_NE(PixelIn(frame, 0, r.bottom / 2), Rgb(teal)) << id;
+  }
+  // A filled rectangle still covers what is under it.
+  EXPECT_NE(PixelIn(GetDlgItem(dialog, 32), 5, 5), Rgb(teal));
+  // Painting inside the frame again draws under it and keeps its outline.
+  HWND black = GetDlgItem(dialog, 30);
+  RECT inside;
+  GetWindowRect(black, &inside);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&inside), 2);
+  InvalidateRect(dialog, &inside, TRUE);
+  UpdateWindow(dialog);
+  Pump(dialog);
+  EXPECT_EQ(PixelIn(black, 10, 10), Rgb(teal));
+  EXPECT_EQ(PixelIn(black, 0, 10), Rgb(GetSysColor(COLOR_WINDOWFRAME)));
+  DestroyWindow(dialog);
+  DeleteObject(brush);
+}
+
 TEST_F(LookTest, ColourChangeRepaintsWithTheNewFace) {
   Ctl3dRegister(nullptr);
   Ctl3dAutoSubclass(nullptr);
