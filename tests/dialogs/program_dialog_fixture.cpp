@@ -5,8 +5,18 @@
 
 #include "data/reminders.h"
 #include "dialogs/arrow_buttons.h"
+#include "dialogs/help.h"
+#include "ruler/entry/wiring.h"
+
+std::vector<WinHelpCall> ProgramDialogTest::winHelpCalls;
+BOOL ProgramDialogTest::winHelpAnswer = TRUE;
 
 namespace {
+
+BOOL RecordWinHelp(HWND owner, LPCSTR file, UINT command, DWORD data) {
+  ProgramDialogTest::winHelpCalls.push_back({owner, file, command, data});
+  return ProgramDialogTest::winHelpAnswer;
+}
 
 std::deque<std::pair<UINT, std::function<void()>>> pending;
 
@@ -42,12 +52,21 @@ void ProgramDialogTest::SetUp() {
   ReminderTest::SetUp();
   ResetArrowButtons();
   pending.clear();
+  helpSeams = HelpSeams{};
+  winHelpCalls.clear();
+  winHelpAnswer = TRUE;
+}
+
+void ProgramDialogTest::UseRealHelp() {
+  helpSeams.winHelp = RecordWinHelp;
+  WireHelp();
 }
 
 void ProgramDialogTest::TearDown() {
   pending.clear();
   ReminderTest::TearDown();
   ResetArrowButtons();
+  helpSeams = HelpSeams{};
 }
 
 void ProgramDialogTest::Later(UINT ms, std::function<void()> action) {
@@ -90,4 +109,43 @@ void ProgramDialogTest::ClickCentre(HWND window) {
 
 void ProgramDialogTest::MoveRuler(int x, int y, int w, int h) {
   SetWindowPos(rulerWindow, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+POINT ProgramDialogTest::ClientCorner(HWND dialog, int id) {
+  const RECT r = ScreenRect(GetDlgItem(dialog, id));
+  POINT p = {r.left, r.top};
+  ScreenToClient(dialog, &p);
+  return p;
+}
+
+std::vector<uint32_t> ProgramDialogTest::ScreenNow() { return zt::CurrentHeadless()->ComposeScreen(); }
+
+uint32_t ProgramDialogTest::ClientPixel(const std::vector<uint32_t>& screen, HWND window, int x,
+                                        int y) {
+  POINT p = {x, y};
+  ClientToScreen(window, &p);
+  if (p.x < 0 || p.y < 0 || p.x >= kScreenWidth || p.y >= kScreenHeight) return 0xFF000000;
+  return screen[static_cast<size_t>(p.y) * kScreenWidth + static_cast<size_t>(p.x)] & 0xFFFFFF;
+}
+
+int ProgramDialogTest::DifferingFromBitmap(const std::vector<uint32_t>& screen, HWND window,
+                                           POINT at, HBITMAP bitmap, int w, int h) {
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      differing += ClientPixel(screen, window, at.x + x, at.y + y) !=
+                   ScreenColour(GetPixel(memory, x, y));
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  return differing;
+}
+
+int ProgramDialogTest::CountColour(const std::vector<uint32_t>& screen, HWND window,
+                                   const RECT& area, uint32_t rrggbb) {
+  int count = 0;
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x) count += ClientPixel(screen, window, x, y) == rrggbb;
+  return count;
 }
