@@ -57,7 +57,8 @@ TEST(ClockProgram, StripAtTheBottomThenTheInstallerMessageSavesAndEnds) {
   ASSERT_TRUE(zt::test::ReadPng(shot, w, h, pixels));
   ASSERT_EQ(w, kScreenWidth);
   auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * w + x)] & 0xFFFFFF; };
-  const uint32_t desktop = at(400, 300);
+  // Near the top: the first-time dialog stands above the strip.
+  const uint32_t desktop = at(400, 20);
   // Inside the strip: the ruler's grey or its yellow elapsed part, and the
   // blue date text at the right end; around it the desktop.
   const uint32_t ruler = at(400, kScreenHeight - 11);
@@ -97,7 +98,10 @@ TEST(ClockProgram, SecondCopyRaisesTheFirstAndEnds) {
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
   const fs::path program =
-      InstallProgram(fs::path(dir.path()) / "C", "[Zentraver]\nStayOnTop=0\n");
+      InstallProgram(fs::path(dir.path()) / "C",
+                     "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nStayOnTop=0\n");
+  // A user who has run it before, with no reminders: nothing but the strip.
+  std::ofstream(program.parent_path() / "ZENTRAVE.DAT");
   Child first({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
   // Another program's window over the strip, with the keyboard focus.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -84,7 +85,10 @@ TEST(ClockWithoutAWindowManager, TheStripStaysAboveAWindowMappedLater) {
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
-  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", "");
+  // A user who has run it before, with no reminders: nothing but the strip.
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C",
+                                          "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  std::ofstream(program.parent_path() / "ZENTRAVE.DAT");
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
   Child cover({"xlogo", "-geometry", "800x100+0+" + std::to_string(kScreenHeight - 100)});
