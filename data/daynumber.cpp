@@ -1,7 +1,7 @@
 #include "data/daynumber.h"
 
 #include "data/reminders.h"
-#include "kernel/clock.h"
+#include "winapi/kernel.h"
 
 const WORD daysBefore[14] = {0,   0,   31,  59,  90,  120, 151,
                              181, 212, 243, 273, 304, 334, 365};
@@ -59,12 +59,14 @@ int DayOfWeek(WORD dayNumber) {
 }
 
 WORD TodayDayNumber() {
-  zt::LocalDateTime now = zt::LocalNow();
+  DOSDATETIME now;
+  DosGetDateTime(&now);
   return DayNumberFromDate(now.year, now.month, now.day);
 }
 
 WORD NowMinuteOfDay() {
-  zt::LocalDateTime now = zt::LocalNow();
+  DOSDATETIME now;
+  DosGetDateTime(&now);
   return static_cast<WORD>(now.hour * 60 + now.minute);
 }
 

@@ -6,7 +6,6 @@
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"
-#include "kernel/clock.h"
 #include "ruler/geometry.h"
 #include "ruler/state.h"
 
@@ -107,7 +106,9 @@ Next GoOff(int i, bool due, WORD today, BOOL& notify) {
 WORD MinuteOnTodaysClock(WORD today, WORD time) {
   int year, month, day;
   DateFromDayNumber(today, &year, &month, &day);
-  return static_cast<WORD>(time + zt::LocalMinutesSkipped(year, month, day, time));
+  return static_cast<WORD>(time + GetSkippedLocalMinutes(static_cast<WORD>(year),
+                                                         static_cast<UINT>(month),
+                                                         static_cast<UINT>(day), time));
 }
 
 struct Timing {

@@ -8,7 +8,6 @@
 #include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
-#include "kernel/clock.h"
 #include "ruler/chimes.h"
 #include "ruler/geometry.h"
 #include "ruler/messages.h"
@@ -16,6 +15,7 @@
 #include "ruler/seams.h"
 #include "ruler/state.h"
 #include "ruler/tick.h"
+#include "winapi/kernel.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ void ClockMoved(HWND hwnd) {
 }  // namespace
 
 void ReadClock() {
-  const zt::LocalDateTime now = zt::LocalNow();
+  DOSDATETIME now;
+  DosGetDateTime(&now);
   tickHour = now.hour;
   tickMinute = now.minute;
   const WORD day = DayNumberFromDate(now.year, now.month, now.day);

@@ -181,13 +181,6 @@ bool LocalTimeExists(const LocalDateTime& t) {
 
 }  // namespace
 
-int LocalMinutesSkipped(int year, int month, int day, int minuteOfDay) {
-  const int64_t midnight = SecondsFromLocal({year, month, day, 0, 0, 0, 0});
-  for (int skipped = 0; skipped <= kLongestSkip; ++skipped)
-    if (LocalTimeExists(LocalFromSeconds(midnight + (minuteOfDay + skipped) * 60LL))) return skipped;
-  return 0;
-}
-
 LocalDateTime LocalNow() {
   if (!virtualInUse.load(std::memory_order_acquire)) {
     thread_local LastLocal last;
@@ -254,4 +247,25 @@ DWORD GetTickCount(void) {
 
 DWORD GetCurrentTime(void) {
   return GetTickCount();
+}
+
+void DosGetDateTime(LPDOSDATETIME now) {
+  const zt::LocalDateTime local = zt::LocalNow();
+  now->year = static_cast<WORD>(local.year);
+  now->month = static_cast<BYTE>(local.month);
+  now->day = static_cast<BYTE>(local.day);
+  now->dayofweek = static_cast<BYTE>(local.dayOfWeek);
+  now->hour = static_cast<BYTE>(local.hour);
+  now->minute = static_cast<BYTE>(local.minute);
+  now->second = static_cast<BYTE>(local.second);
+}
+
+UINT GetSkippedLocalMinutes(WORD year, UINT month, UINT day, UINT minuteOfDay) {
+  const int64_t midnight = zt::SecondsFromLocal(
+      {int{year}, static_cast<int>(month), static_cast<int>(day), 0, 0, 0, 0});
+  for (UINT skipped = 0; skipped <= zt::kLongestSkip; ++skipped) {
+    const int64_t moment = midnight + static_cast<int64_t>(minuteOfDay + skipped) * 60;
+    if (zt::LocalTimeExists(zt::LocalFromSeconds(moment))) return skipped;
+  }
+  return 0;
 }

@@ -19,11 +19,6 @@ struct LocalDateTime {
 
 // The local wall-clock date and time now.
 LocalDateTime LocalNow();
-// Minutes from the local time minuteOfDay of year-month-day on to the first
-// local time the clock shows: 0 for a time that exists, more for one in the
-// hour that a spring daylight-saving change skips. By the host's time zone
-// rules (TZ), under the virtual clock too.
-int LocalMinutesSkipped(int year, int month, int day, int minuteOfDay);
 // Milliseconds of a monotonic clock (virtual in tests).
 uint64_t MonotonicMs();
 

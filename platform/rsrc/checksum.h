@@ -21,10 +21,8 @@ inline constexpr size_t kChecksumCrcOffset = 20;
 // written.
 bool StampChecksum(const std::string& hostPath, std::string* error);
 
-// True when the file is stamped and its checksum matches.
+// True when the file is stamped and its checksum matches. The running
+// program's own file is checked by VerifyModuleChecksum (winapi/resource.h).
 bool VerifyFileChecksum(const std::string& hostPath);
-
-// The check of the running program's own file (/proc/self/exe).
-bool VerifyOwnChecksum();
 
 }  // namespace zt::rsrc

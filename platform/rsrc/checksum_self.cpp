@@ -1,4 +1,5 @@
 #include "rsrc/checksum.h"
+#include "winapi/resource.h"
 
 // The slot the post-link step fills in. It must reach the program file
 // even though no code reads it, hence `used` and the section of its own.
@@ -15,8 +16,6 @@ extern const ZtChecksumSlot zt_checksum_slot;  // external, so the build can ask
 
 static_assert(sizeof(ZtChecksumSlot) == zt::rsrc::kChecksumSlotSize);
 
-namespace zt::rsrc {
-
-bool VerifyOwnChecksum() { return VerifyFileChecksum("/proc/self/exe"); }
-
-}  // namespace zt::rsrc
+BOOL VerifyModuleChecksum(HINSTANCE) {
+  return zt::rsrc::VerifyFileChecksum("/proc/self/exe") ? TRUE : FALSE;
+}

@@ -8,15 +8,15 @@
 #include "dialogs/choose_reminder.h"
 #include "dialogs/first_time_dialog.h"
 #include "dialogs/help.h"
-#include "rsrc/checksum.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
+#include "winapi/resource.h"
 
 namespace {
 
 void InvalidateWhole(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
-BOOL OwnFileIntact() { return zt::rsrc::VerifyOwnChecksum() ? TRUE : FALSE; }
+BOOL OwnFileIntact() { return VerifyModuleChecksum(nullptr); }
 
 // The ruler's seam takes no answer.
 void ShowHelpForRuler(UINT command, DWORD data) { ShowHelp(command, data); }

@@ -1,5 +1,6 @@
 // KERNEL: drives and directories, files, profiles, global memory, atoms,
-// strings, the tick count and the platform's kernel helpers.
+// strings, the tick count, the local date and time and the platform's
+// kernel helpers.
 //
 // Texts are bytes of the Windows character set; paths are DOS paths
 // ("C:\WINDOWS\WIN.INI"), matched without regard to case and mapped onto
@@ -260,6 +261,27 @@ LPSTR AnsiLower(LPSTR text);
 // Milliseconds since the platform's clock started (virtual in tests).
 DWORD GetTickCount(void);
 DWORD GetCurrentTime(void);
+
+typedef struct tagDOSDATETIME {
+  WORD year;       // e.g. 1996
+  BYTE month;      // 1-12
+  BYTE day;        // 1-31
+  BYTE dayofweek;  // 0 = Sunday
+  BYTE hour;       // 0-23
+  BYTE minute;     // 0-59
+  BYTE second;     // 0-59
+} DOSDATETIME, *LPDOSDATETIME;
+
+// The local date and time now (virtual in tests), date and time read at
+// one moment so that the two agree across midnight.
+void DosGetDateTime(LPDOSDATETIME now);
+
+// How far the local time `minuteOfDay` (minutes after midnight) of the
+// given date lies inside a gap the clock's spring change to summer time
+// skips: the minutes from it on to the first local time the clock shows
+// that day, 0 for a time that exists. By the host's time zone rules, under
+// the virtual clock too.
+UINT GetSkippedLocalMinutes(WORD year, UINT month, UINT day, UINT minuteOfDay);
 
 // ------------------------------------------ helpers for the platform
 

@@ -45,3 +45,9 @@ DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
 // `bufferMax` - 1 characters and a NUL; returns the number of characters
 // copied, 0 when there is no such string.
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
+
+// TRUE when the running program's file carries the integrity checksum the
+// build stamped into it and the checksum still matches: any changed byte,
+// a file never stamped or one without the checksum's slot gives FALSE.
+// Every instance handle, null included, names the running program.
+BOOL VerifyModuleChecksum(HINSTANCE instance);

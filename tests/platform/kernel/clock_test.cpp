@@ -1,5 +1,5 @@
-// The virtual clock, the tick count, and the local times a clock change
-// skips.
+// The virtual clock, the tick count, the DOS date and time, and the local
+// times a clock change skips.
 #include <gtest/gtest.h>
 
 #include "kernel/clock.h"
@@ -47,6 +47,33 @@ TEST_F(ClockTest, SettingTheWallClockLeavesTheTickCount) {
   EXPECT_EQ(zt::MonotonicMs(), before + 86400 * 1000ull);
 }
 
+TEST_F(ClockTest, DosDateTimeFollowsTheVirtualClockAcrossTheCentury) {
+  struct Case {
+    uint64_t advanceMs;  // from the previous case
+    DOSDATETIME expected;
+  };
+  const Case cases[] = {
+      {0, {1999, 12, 31, 5, 23, 59, 59}},
+      {1000, {2000, 1, 1, 6, 0, 0, 0}},
+      {60 * 86400 * 1000ull, {2000, 3, 1, 3, 0, 0, 0}},  // 2000 has a 29 February
+  };
+  zt::UseVirtualClock({1999, 12, 31, 23, 59, 59, 5});
+  for (const Case& c : cases) {
+    zt::AdvanceVirtualClock(c.advanceMs);
+    DOSDATETIME now{};
+    DosGetDateTime(&now);
+    SCOPED_TRACE(testing::Message() << c.expected.year << "-" << int{c.expected.month} << "-"
+                                    << int{c.expected.day});
+    EXPECT_EQ(now.year, c.expected.year);
+    EXPECT_EQ(now.month, c.expected.month);
+    EXPECT_EQ(now.day, c.expected.day);
+    EXPECT_EQ(now.dayofweek, c.expected.dayofweek);
+    EXPECT_EQ(now.hour, c.expected.hour);
+    EXPECT_EQ(now.minute, c.expected.minute);
+    EXPECT_EQ(now.second, c.expected.second);
+  }
+}
+
 TEST_F(ClockTest, SystemClockMovesForward) {
   EXPECT_FALSE(zt::VirtualClockInUse());
   const zt::LocalDateTime now = zt::LocalNow();
@@ -57,8 +84,8 @@ TEST_F(ClockTest, SystemClockMovesForward) {
 
 struct SkipCase {
   const char* zone;
-  int month, day, hour, minute;
-  int skipped;
+  UINT month, day, hour, minute;
+  UINT skipped;
 };
 
 TEST_F(ClockTest, SkippedMinutesRunToTheFirstTimeAfterTheSpringChange) {
@@ -76,7 +103,7 @@ TEST_F(ClockTest, SkippedMinutesRunToTheFirstTimeAfterTheSpringChange) {
   };
   for (const auto& c : cases) {
     ScopedTimeZone zone(c.zone);
-    EXPECT_EQ(zt::LocalMinutesSkipped(2027, c.month, c.day, c.hour * 60 + c.minute), c.skipped)
+    EXPECT_EQ(GetSkippedLocalMinutes(2027, c.month, c.day, c.hour * 60 + c.minute), c.skipped)
         << c.zone << " " << c.month << "/" << c.day << " " << c.hour << ":" << c.minute;
   }
 }

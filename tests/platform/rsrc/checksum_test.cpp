@@ -11,6 +11,7 @@
 #include "rsrc/checksum.h"
 #include "rsrc/elf_section.h"
 #include "temp_dir.h"
+#include "winapi/resource.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void FlipByte(const fs::path& path, uintmax_t offset) {
 }
 
 TEST(Checksum, StampedProgramPasses) {
-  EXPECT_TRUE(zt::rsrc::VerifyOwnChecksum());
+  EXPECT_TRUE(VerifyModuleChecksum(nullptr));
   TempDir dir;
   EXPECT_TRUE(zt::rsrc::VerifyFileChecksum(CopyOfThisProgram(dir).string()));
 }
