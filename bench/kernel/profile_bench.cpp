@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "kernel/host.h"
 #include "temp_drive.h"
 #include "winapi.h"
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench_reminders.h"
+#include "kernel/host.h"
 #include "ruler/entry/wiring.h"
 #include "data/daynumber.h"
 #include "data/seams.h"
@@ -24,6 +25,7 @@
 #include "ruler/startup.h"
 #include "ruler/state.h"
 #include "temp_drive.h"
+#include "user/host.h"
 #include "winapi.h"
 
 namespace {

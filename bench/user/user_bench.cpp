@@ -5,6 +5,7 @@
 #include "headless/headless.h"
 #include "headless_pump.h"
 #include "kernel/clock.h"
+#include "user/host.h"
 #include "winapi.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // the controls get the dialog manager's answers about their dialogs.
 #include "controls/dialog_link.h"
 #include "dlgmgr/dialog_state.h"
+#include "dlgmgr/host.h"
 
 namespace zt::dlg {
 namespace {

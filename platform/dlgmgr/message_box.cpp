@@ -7,6 +7,7 @@
 #include "controls/control_common.h"
 #include "dlgmgr/dialog_state.h"
 #include "dlgmgr/dialog_template.h"
+#include "dlgmgr/host.h"
 #include "winapi/kernel.h"
 
 namespace zt::dlg {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "exec/exec_internal.h"
+#include "kernel/host.h"
 #include "winapi/kernel.h"
 
 namespace zt::exec {

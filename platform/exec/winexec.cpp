@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exec/exec_internal.h"
+#include "kernel/host.h"
 #include "winapi/exec.h"
 #include "winapi/kernel.h"
 

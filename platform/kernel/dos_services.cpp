@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "kernel/dos_path.h"
+#include "kernel/host.h"
 #include "winapi/kernel.h"
 
 namespace fs = std::filesystem;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "kernel/dos_path.h"
+#include "kernel/host.h"
 #include "kernel/host_open.h"
 #include "winapi/kernel.h"
 

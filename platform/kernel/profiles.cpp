@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/dos_path.h"
+#include "kernel/host.h"
 #include "kernel/profile_file.h"
 #include "winapi/kernel.h"
 

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "alsa_library.h"
+#include "kernel/host.h"
 #include "mm_testing.h"
+#include "mmsystem/host.h"
 #include "player.h"
 #include "sndfile_library.h"
 #include "winapi/kernel.h"

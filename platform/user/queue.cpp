@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "kernel/idle.h"
+#include "user/host.h"
 #include "user/input_sink.h"
 #include "user/user_state.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gdi/gdi_internal.h"
+#include "user/host.h"
 #include "user/input_sink.h"
 #include "user/user_state.h"
 

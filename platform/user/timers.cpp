@@ -4,6 +4,7 @@
 // up).
 #include <algorithm>
 
+#include "user/host.h"
 #include "user/user_state.h"
 
 namespace zt::user {

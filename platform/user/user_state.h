@@ -13,6 +13,7 @@
 
 #include "backend/backend.h"
 #include "backend/station.h"
+#include "user/host.h"
 #include "winapi/gdi.h"
 #include "winapi/user.h"
 

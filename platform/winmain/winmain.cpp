@@ -12,6 +12,8 @@
 #include "backend/station.h"
 #include "kernel/dos_path.h"
 #include "kernel/idle.h"
+#include "mmsystem/host.h"
+#include "user/host.h"
 #include "winapi.h"
 #include "winmain/backend_choice.h"
 

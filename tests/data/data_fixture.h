@@ -17,6 +17,7 @@
 #include "data/seams.h"
 #include "data/settings.h"
 #include "host_files.h"
+#include "kernel/host.h"
 #include "temp_drive.h"
 #include "winapi/kernel.h"
 

@@ -1,5 +1,6 @@
 // PlaceDialog, MarkerPoint, LogoRect and PaintLogoBackground.
 #include "dialogs/shared.h"
+#include "dlgmgr/host.h"
 #include "program_dialog_fixture.h"
 #include "resources/resource_ids.h"
 #include "ruler/drawing.h"

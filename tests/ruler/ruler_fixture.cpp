@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "kernel/host.h"
 #include "ruler/entry/wiring.h"
 #include "data/datetext.h"
 #include "data/reminder_file.h"
@@ -19,6 +20,7 @@
 #include "ruler/startup.h"
 #include "ruler/state.h"
 #include "test_bitmaps.h"
+#include "user/host.h"
 
 std::vector<RecordedBox> boxes;
 std::deque<int> boxAnswers;

@@ -16,6 +16,7 @@
 #include "ruler_fixture.h"
 #include "temp_dir.h"
 #include "test_bitmaps.h"
+#include "user/host.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "headless/headless.h"
 #include "kernel/clock.h"
+#include "user/host.h"
 #include "winapi/user.h"
 
 namespace zt::headless {

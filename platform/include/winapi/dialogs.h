@@ -311,15 +311,3 @@ int GetScrollPos(HWND hwnd, int bar);
 void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw);
 void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos);
 BOOL EnableScrollBar(HWND hwnd, int bar, UINT arrows);
-
-// ---------------------------------------------- helpers for the platform
-
-namespace zt::dlg {
-
-// Registers the dialog class and the control classes as global classes
-// (again after zt::user::ShutdownUser). Every dialog-manager call does it
-// on first use; a program that creates controls with CreateWindow before
-// any dialog calls it at start.
-void RegisterControlClasses();
-
-}  // namespace zt::dlg

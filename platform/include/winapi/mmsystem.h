@@ -3,8 +3,6 @@
 // WIN.INI) synchronously or in the background.
 #pragma once
 
-#include <functional>
-
 #include "winapi/types.h"
 
 // sndPlaySound flags.
@@ -23,20 +21,3 @@ UINT waveOutGetNumDevs();
 // does). A null name stops any sound playing. TRUE when the sound started
 // (or, with SND_SYNC, played).
 BOOL sndPlaySound(LPCSTR name, UINT flags);
-
-namespace zt::mm {
-
-// The beep of MessageBeep: the [sounds] entry of WIN.INI for the message
-// box icon in mbType (SystemHand, SystemQuestion, SystemExclamation,
-// SystemAsterisk; SystemDefault for anything else) when one is set and
-// plays, otherwise the default beep. USER's MessageBeep calls this.
-void PlayMessageBeep(UINT mbType);
-
-// The default beep: USER sets the display's bell here. Without one, a
-// short generated tone plays on the wave device. An empty function clears.
-void SetDefaultBeep(std::function<void()> beep);
-
-// Sounds the default beep now (the bell, or the tone).
-void DefaultBeep();
-
-}  // namespace zt::mm

@@ -774,33 +774,6 @@ COLORREF GetSysColor(int index);
 // window and repaints them.
 void SetSysColors(int count, const int* indexes, const COLORREF* colours);
 
-// Rings the backend's bell until a sound module takes over
-// (zt::user::SetMessageBeepHandler).
+// The beep for a message box icon in `type` (MB_ICONHAND, ...): the sound
+// WIN.INI's [sounds] section names for it, else the display's bell.
 void MessageBeep(UINT type);
-
-// ---------------------------------------------- helpers for the platform
-
-namespace zt::user {
-
-// Sets up the window manager on the current backend (zt::SetBackend must
-// have run). Every USER call does this on first use; calling it again
-// after a new backend was set starts over with no windows.
-void InitUser();
-// Destroys every window and forgets all state (end of a program or a
-// test); the backend stays.
-void ShutdownUser();
-
-// Who plays MessageBeep; null restores the backend's bell.
-using MessageBeepHandler = void (*)(UINT type);
-void SetMessageBeepHandler(MessageBeepHandler handler);
-
-// Dispatches every message that is ready now (posted, input, paint, due
-// timers) without waiting; returns how many were dispatched. Stops early
-// at WM_QUIT, which stays pending.
-int PumpPending();
-// The time (backend clock, ms) at which the next timer falls due, or -1.
-int64_t NextTimerDueMs();
-// The exit code of a WM_QUIT posted and not yet retrieved, if any.
-bool QuitPending(int* exitCode);
-
-}  // namespace zt::user

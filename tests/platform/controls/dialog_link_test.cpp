@@ -9,6 +9,7 @@
 #include "controls/dialog_link.h"
 #include "headless/headless.h"
 #include "kernel/clock.h"
+#include "user/host.h"
 #include "winapi.h"
 
 namespace zt::test {

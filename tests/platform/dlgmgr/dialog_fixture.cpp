@@ -1,4 +1,5 @@
 #include "dialog_fixture.h"
+#include "user/host.h"
 
 #include <cstring>
 

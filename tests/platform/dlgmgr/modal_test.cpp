@@ -1,6 +1,7 @@
 // The modal loop: the owner is disabled while it runs, every message goes
 // past the message-filter hook, EndDialog's result comes back.
 #include "dialog_fixture.h"
+#include "user/host.h"
 
 namespace zt::test {
 namespace {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "exec/exec_internal.h"
+#include "kernel/host.h"
 #include "temp_drive.h"
 #include "winapi/exec.h"
 #include "winapi/kernel.h"

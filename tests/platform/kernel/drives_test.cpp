@@ -1,6 +1,7 @@
 // Drive mapping, the standard directories and the DOS directory services.
 #include <cstring>
 
+#include "kernel/host.h"
 #include "temp_drives.h"
 
 namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "finishes_in_time.h"
+#include "kernel/host.h"
 #include "temp_drives.h"
 
 namespace fs = std::filesystem;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "host_files.h"
+#include "kernel/host.h"
 #include "temp_drive.h"
 #include "winapi.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "mmsystem/host.h"
 #include "sound_fixture.h"
 #include "winapi/user.h"
 

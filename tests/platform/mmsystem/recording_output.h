@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "output.h"
+#include "mmsystem/output.h"
 
 namespace zt::mm::testing {
 

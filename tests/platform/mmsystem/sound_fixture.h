@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "host_files.h"
-#include "mm_testing.h"
+#include "kernel/host.h"
+#include "mmsystem/host.h"
+#include "mmsystem/mm_testing.h"
 #include "recording_output.h"
 #include "temp_drive.h"
 #include "winapi/kernel.h"

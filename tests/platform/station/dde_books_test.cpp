@@ -9,6 +9,7 @@
 #include "backend/station.h"
 #include "headless/headless.h"
 #include "headless_pump.h"
+#include "user/host.h"
 #include "winapi.h"
 
 namespace zt::test {

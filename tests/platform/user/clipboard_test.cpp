@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "user/host.h"
 #include "user_fixture.h"
 
 namespace zt::test {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "backend/end_signals.h"
+#include "user/host.h"
 #include "user_fixture.h"
 
 namespace zt::test {

@@ -1,5 +1,6 @@
 // Mouse and keyboard messages: coordinates, double-clicks, capture, key
 // state, disabled windows and activation by clicking.
+#include "user/host.h"
 #include "user_fixture.h"
 
 namespace zt::test {

@@ -1,4 +1,5 @@
 // Timers on the virtual clock, and a loop that sleeps between them.
+#include "user/host.h"
 #include "user_fixture.h"
 
 namespace zt::test {

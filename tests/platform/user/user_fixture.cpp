@@ -1,3 +1,4 @@
+#include "user/host.h"
 #include "user_fixture.h"
 
 #include <algorithm>

@@ -11,6 +11,8 @@
 
 #include "backend/clipboard.h"
 #include "child_program.h"
+#include "dlgmgr/host.h"
+#include "user/host.h"
 #include "xvfb.h"
 #include "winapi.h"
 #include "x11/x11_backend.h"

@@ -1,0 +1,13 @@
+// The dialog manager's calls for the platform itself (the start-up code,
+// other platform modules and tests), never for the programs.
+#pragma once
+
+namespace zt::dlg {
+
+// Registers the dialog class and the control classes as global classes
+// (again after zt::user::ShutdownUser). Every dialog-manager call does it
+// on first use; code that creates controls with CreateWindow before any
+// dialog (a test) calls it first.
+void RegisterControlClasses();
+
+}  // namespace zt::dlg
