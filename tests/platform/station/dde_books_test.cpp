@@ -248,10 +248,10 @@ TEST_F(DdeBooksTest, APartnerMayLeaveOnlySoMuchHereAndTheRestIsRefused) {
   for (const FloodCase& c : kFloodCases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.message << " " << c.size);
     ++partner;  // each case is a partner window of its own
-    std::vector<uint8_t> payload(c.size + 1, 'x');
-    payload[0] = 1;
-    payload[1] = static_cast<uint8_t>(c.flags);
-    payload[2] = static_cast<uint8_t>(c.flags >> 8);
+    // The block's first byte, its flags word, then filler.
+    std::vector<uint8_t> payload = {1, static_cast<uint8_t>(c.flags),
+                                    static_cast<uint8_t>(c.flags >> 8)};
+    payload.resize(c.size + 1, 'x');
     auto arrive = [&](WORD word) {
       StationMessage m;
       m.target = static_cast<SurfaceId>(HandleValue(self_));
