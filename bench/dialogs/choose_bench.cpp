@@ -14,11 +14,13 @@
 #include "headless_pump.h"
 #include "host_files.h"
 #include "kernel/clock.h"
+#include "kernel/host.h"
 #include "ruler/entry/wiring.h"
 #include "ruler/seams.h"
 #include "ruler/startup.h"
 #include "ruler/state.h"
 #include "temp_drive.h"
+#include "user/host.h"
 #include "winapi.h"
 
 namespace {
