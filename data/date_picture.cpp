@@ -12,9 +12,6 @@ namespace {
 
 const char kDayNames[7][10] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                "Thursday", "Friday", "Saturday"};
-const char kMonthNames[13][10] = {"",       "January",   "February", "March",    "April",
-                                  "May",    "June",      "July",     "August",   "September",
-                                  "October", "November", "December"};
 
 struct DateParts {
   int weekday, year, month, day;
@@ -48,7 +45,7 @@ void AppendField(Output out, char letter, size_t count, const DateParts& date) {
       AppendNumber(date.day, count == 2, out.text, out.size);
       break;
     case 'M':
-      if (count >= 3) AppendName(out, kMonthNames[date.month], count == 3);
+      if (count >= 3) AppendName(out, monthNames[date.month], count == 3);
       else AppendNumber(date.month, count == 2, out.text, out.size);
       break;
     case 'y':
@@ -108,6 +105,10 @@ void BuildDateText(const char* picture, WORD dayNumber, Output out) {
 }
 
 }  // namespace
+
+const char monthNames[13][10] = {"",        "January",  "February", "March",  "April",
+                                 "May",     "June",     "July",     "August", "September",
+                                 "October", "November", "December"};
 
 void AppendDateText(LPSTR text, size_t size, WORD dayNumber) {
   LoadIntlFormats();

@@ -7,6 +7,9 @@
 
 #include "winapi/types.h"
 
+// The month names, indexed by month 1-12 (entry 0 is empty).
+extern const char monthNames[13][10];
+
 void AppendDateText(LPSTR text, size_t size, WORD dayNumber);
 
 template <size_t N>

@@ -3,11 +3,14 @@
 #include "ruler/entry/wiring.h"
 
 #include "data/seams.h"
+#include "dialogs/about_dialog.h"
 #include "dialogs/alert_popup.h"
-#include "dialogs/reminder_editor.h"
+#include "dialogs/calendar.h"
 #include "dialogs/choose_reminder.h"
 #include "dialogs/first_time_dialog.h"
 #include "dialogs/help.h"
+#include "dialogs/main_dialog.h"
+#include "dialogs/reminder_editor.h"
 #include "ruler/scheduler.h"
 #include "ruler/seams.h"
 #include "winapi/resource.h"
@@ -42,10 +45,18 @@ void WireAlertPopup() { schedulerSeams.alertPopup = AlertPopup; }
 void WireDragPopup() { schedulerSeams.createDragPopup = CreateDragPopup; }
 
 void WireReminderEditor() { dataSeams.reminderEditor = ReminderDialog; }
+
 void WireChooseReminder() { rulerSeams.chooseReminderDialog = ChooseRmdrDialog; }
+
 void WireHelp() { rulerSeams.showHelp = ShowHelpForRuler; }
 
 void WireFirstTimeDialog() { rulerSeams.firstTimeDialog = FirstTimeDialog; }
+
+void WireMainDialog() {
+  rulerSeams.mainDialog = MainDialog;
+  dataSeams.refreshCalendarDay = RefreshCalendarDay;
+  mainDialogSeams.aboutDialog = AboutDialog;
+}
 
 void WireProgram() {
   WireWindowCalls();
@@ -57,4 +68,5 @@ void WireProgram() {
   WireChooseReminder();
   WireHelp();
   WireFirstTimeDialog();
+  WireMainDialog();
 }

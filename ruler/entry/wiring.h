@@ -26,3 +26,6 @@ void WireChooseReminder();
 void WireHelp();
 // The start-up's first-time dialog.
 void WireFirstTimeDialog();
+// The main dialog behind the ruler's press-and-hold and Enter, and the
+// calendar's RefreshCalendarDay for the data module.
+void WireMainDialog();
