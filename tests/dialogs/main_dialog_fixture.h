@@ -29,21 +29,30 @@ class MainDialogTest : public ProgramDialogTest {
     ResetCalendar();
   }
 
-  using Step = std::function<void()>;
+  // Something done from inside the dialog's loop, `ms` after the step
+  // before.
+  struct Step {
+    template <class F>
+    Step(F f, UINT after = 30) : run(std::move(f)), ms(after) {}
+    std::function<void()> run;
+    UINT ms;
+  };
   // Today becomes year-month-day (10:30) and the dialog runs modally as
   // the ruler opens it, with the steps run one after the other from
   // inside its loop (input given in one step is handled before the
   // next); then it is closed unless a step ended it. Its result.
   int RunOn(int year, int month, int day, std::vector<Step> steps) {
     SetToday(year, month, day);
-    Chain(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
+    RunSteps(std::move(steps));
     return MainDialog(rulerWindow);
   }
+  // The steps, for a dialog opened otherwise.
+  void RunSteps(std::vector<Step> steps) { Chain(std::make_shared<std::vector<Step>>(std::move(steps)), 0); }
   void Chain(std::shared_ptr<std::vector<Step>> steps, size_t i) {
-    Later(30, [this, steps, i] {
+    Later(i < steps->size() ? (*steps)[i].ms : 30, [this, steps, i] {
       if (i == 0) TakeDialog();
       if (i < steps->size()) {
-        (*steps)[i]();
+        (*steps)[i].run();
         Chain(steps, i + 1);
       } else if (mainDialogWindow) {
         PostMessage(mainDialogWindow, WM_COMMAND, IDCANCEL, 0);
