@@ -8,6 +8,7 @@
 #include "data/reminders.h"
 #include "dialogs/key_hook.h"
 #include "main_dialog_fixture.h"
+#include "ruler/drawing.h"
 #include "ruler/geometry.h"
 #include "ruler/input.h"
 #include "ruler/seams.h"
@@ -80,6 +81,28 @@ TEST_F(MainDialogCommandTest, NewCreatesAtNoonOfThePickedDayAsDoesADoubleClick) 
     EXPECT_EQ(call.time, 720);
     EXPECT_FALSE(call.rulerEnabled);
   }
+}
+
+TEST_F(MainDialogCommandTest, TheRulerStaysUsableOnThePickedDayAndItsNewReminderIsMarkedAtOnce) {
+  // Thursday 14 March 1996: column 4, row 2 of March.
+  const WORD fourteenth = DayNumberFromDate(1996, 3, 14);
+  editorAnswers = {IDOK};
+  RunOn(1996, 3, 12,
+        {[&] { Key(VK_NEXT); },
+         [&] { Key(VK_NEXT); },
+         [&] {
+           EXPECT_EQ(CellPixels(4, 2, BrushColour(symbolBrush)), 0);
+           // A double-click on the ruler creates a reminder there.
+           const RECT ruler = ScreenRect(rulerWindow);
+           Screen().Click(ruler.left + 300, ruler.top + 10);
+           Screen().Click(ruler.left + 300, ruler.top + 10);
+         },
+         [&] {
+           ASSERT_EQ(editorSaw.size(), 1u);
+           EXPECT_EQ(editorSaw[0].date, fourteenth);
+           EXPECT_EQ(reminderCount, 1);
+           EXPECT_GT(CellPixels(4, 2, BrushColour(symbolBrush)), 0);
+         }});
 }
 
 TEST_F(MainDialogCommandTest, ConfigureAboutAndHelpOpenOverTheDialogWithTheRulerDisabled) {
