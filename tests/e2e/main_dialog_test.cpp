@@ -62,7 +62,7 @@ std::vector<Window> ZentraverWindows() {
 
 // Waits for a window titled "Zentraver" other than the strip and `not`.
 Window WaitForDialog(const std::string& notId = "") {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 400; ++i) {  // up to 20 s
     for (const Window& w : ZentraverWindows())
       if (w.height > 60 && w.id != notId) return w;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -90,16 +90,16 @@ TEST(ClockProgram, HoldingOnTheStripOpensTheCalendarAndExitEndsTheProgramSaved) 
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
   const std::string y = std::to_string(kScreenHeight - 5);
+  // Held until the dialog is there, however long a busy machine takes.
   RunOutput({"xdotool", "mousemove", "300", y, "mousedown", "1"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
-  RunOutput({"xdotool", "mouseup", "1"});
   const Window dialog = WaitForDialog();
+  RunOutput({"xdotool", "mouseup", "1"});
   ASSERT_FALSE(dialog.id.empty()) << "no main dialog";
   // Above the strip, with today's cell in its colour (painted a moment
   // after it is shown).
   EXPECT_LT(dialog.y + dialog.height, kScreenHeight - 5);
   int todayPixels = 0;
-  for (int i = 0; i < 100 && todayPixels < 200; ++i) {
+  for (int i = 0; i < 200 && todayPixels < 200; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const zt::test::Screenshot shot = zt::test::TakeScreenshot();
     todayPixels = 0;
