@@ -143,6 +143,16 @@ void Destroyed() {
   if (displayedDay != TodayDayNumber()) InvalidateRuler();
 }
 
+// The dialog's own painting (its background, which also lies under the
+// calendar's frame) comes first, so the cells drawn into control 1160
+// afterwards stay on the screen.
+void PaintDialogThenCalendar(HWND dialog) {
+  PAINTSTRUCT ps;
+  BeginPaint(dialog, &ps);
+  EndPaint(dialog, &ps);
+  PaintCalendar(dialog);
+}
+
 POINT PointOf(LPARAM lParam) {
   return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
@@ -153,7 +163,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_INITDIALOG: return InitMainDialog(dialog);
     case WM_ERASEBKGND: return EraseBackground(dialog, reinterpret_cast<HDC>(wParam));
-    case WM_PAINT: PaintCalendar(dialog); return FALSE;  // the dialog's own paint follows
+    case WM_PAINT: PaintDialogThenCalendar(dialog); return TRUE;
     case WM_DRAWITEM:
       return DrawArrowButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), ArrowCell, StepMonth);
     case WM_LBUTTONDOWN:
