@@ -60,4 +60,15 @@ std::vector<StationRecord> DecodeRecords(const std::string& in) {
   return records;
 }
 
+std::vector<std::string> SplitNameTable(const std::string& raw) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\0') continue;
+    names.push_back(raw.substr(start, i - start));
+    start = i + 1;
+  }
+  return names;
+}
+
 }  // namespace zt::x11

@@ -25,4 +25,9 @@ void AppendRecord(std::string& out, const StationRecord& record);
 // Every well-formed record at the front of `bytes`, in order.
 std::vector<StationRecord> DecodeRecords(const std::string& bytes);
 
+// The names of the display's name table as the root window's property
+// holds them, each ended by a NUL; an unterminated tail (a damaged
+// table) is not a name.
+std::vector<std::string> SplitNameTable(const std::string& raw);
+
 }  // namespace zt::x11

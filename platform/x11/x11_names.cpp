@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 
 #include "backend/station.h"
+#include "x11/station_wire.h"
 
 namespace zt::x11 {
 
@@ -19,15 +20,7 @@ std::string FoldName(const std::string& name) {
 }
 
 std::vector<std::string> NameRegistry::ReadTable() {
-  std::string raw = conn_.ReadProperty(conn_.root(), conn_.atoms().ztNameTable);
-  std::vector<std::string> names;
-  size_t start = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] != '\0') continue;
-    names.push_back(raw.substr(start, i - start));
-    start = i + 1;
-  }
-  return names;  // an unterminated tail (a damaged table) is not a name
+  return SplitNameTable(conn_.ReadProperty(conn_.root(), conn_.atoms().ztNameTable));
 }
 
 uint32_t NameRegistry::Register(const std::string& name) {
