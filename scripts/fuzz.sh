@@ -15,6 +15,9 @@ build="$top/build-fuzz"
 work="$build/fuzz-work"
 seeds="$top/tests/fuzz/corpus"
 parallel=${ZT_FUZZ_JOBS:-1}
+# Leaks count as findings; what the sanitizers report ends the run.
+export ASAN_OPTIONS=detect_leaks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 if [ $# -gt 0 ]; then
   targets=("$@")
