@@ -62,6 +62,9 @@ def profile_seeds():
         "\xef\xbb\xbf[a]\nk=1\nk=2\n[A]\nk=3\n;comment=x\n  [ b ]  \n = empty key\nnoequals\n[c")
     put("profile", "nuls_and_cr", "[s]\r\nkey=va\0lue\r\r\n\0[t]\nx=\"quoted\"\rrest")
     put("profile", "many_keys", "[big]\n" + "".join("key%d=%d\n" % (i, i) for i in range(300)))
+    put("profile", "thousands_of_keys",
+        "".join("[s%d]\r\n" % (i // 500) * (i % 500 == 0) + "k%d=%s\r\n" % (i, "v" * (i % 40))
+                for i in range(2000)))
 
 
 def date_seed(flags, day, minutes, sep, am, pm, picture):
