@@ -78,9 +78,27 @@ void Answer(UINT message, LPARAM lParam) {
   zt::user::DdeFinish(out, ready);
 }
 
+// The handle the next block would get. Handles go round, so the blocks of
+// one run have the handles from one probe up to the next.
+WORD NextHandle() {
+  HGLOBAL probe = GlobalAlloc(GMEM_MOVEABLE, 1);
+  const auto value = static_cast<WORD>(HandleValue(probe));
+  GlobalFree(probe);
+  return value;
+}
+
+WORD After(WORD value) { return value == 0xFFFF ? 1 : static_cast<WORD>(value + 1); }
+
+void CheckNoBlockLeft(WORD first, WORD end) {
+  for (WORD value = After(first); value != end; value = After(value)) {
+    if (!(GlobalFlags(HandleFromValue<HGLOBAL>(value)) & GMEM_INVALID_HANDLE)) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const WORD first = NextHandle();
   Input in{data, size};
   std::set<WORD> seen;
   uint8_t step = 0;
@@ -97,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HGLOBAL block = HandleFromValue<HGLOBAL>(value);
     if (!(GlobalFlags(block) & GMEM_INVALID_HANDLE)) GlobalFree(block);
   }
+  CheckNoBlockLeft(first, NextHandle());
   return 0;
 }
