@@ -1,5 +1,6 @@
 // ZENTRAVE.INI as a user may have edited it: every setting is read into
-// its range, and what a save writes reads back as the same settings.
+// its range, and what a save writes reads back as the same settings (but
+// for blanks at the end of a name, which the profile reader trims).
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +16,14 @@ struct Snapshot {
   FontDescription fontValues[FontSlotCount];
 };
 
+// The profile reader trims a value's blanks, so a name that ends in one
+// (a sound name or a face name cut to its field) reads back without it.
+template <size_t N>
+void TrimTrailingBlanks(char (&name)[N]) {
+  for (size_t end = std::strlen(name); end > 0 && (name[end - 1] == ' ' || name[end - 1] == '\t');)
+    name[--end] = '\0';
+}
+
 Snapshot Take() {
   Snapshot s{};
   const int values[] = {Granularity,  StartHour,  EndHour,     EarlyWarning,     AlarmFlags,
@@ -25,6 +34,8 @@ Snapshot Take() {
   std::memcpy(s.sounds, soundFiles, sizeof s.sounds);
   std::memcpy(s.colourValues, colours, sizeof s.colourValues);
   std::memcpy(s.fontValues, fonts, sizeof s.fontValues);
+  for (auto& sound : s.sounds) TrimTrailingBlanks(sound);
+  for (auto& font : s.fontValues) TrimTrailingBlanks(font.lfFaceName);
   return s;
 }
 
