@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"

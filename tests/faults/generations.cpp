@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
+#include "kernel/host.h"
 #include "winapi/kernel.h"
 
 namespace zt::faults {

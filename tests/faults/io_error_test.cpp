@@ -11,6 +11,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/seams.h"
 #include "data/settings.h"

@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "generations.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/date_picture.h"
 #include "data/datetext.h"
 
 namespace {

@@ -60,7 +60,9 @@ void Arrive(UINT message, LPARAM lParam, Input& in, std::set<WORD>& seen) {
   m.payload.assign(in.data, in.data + length);
   in.data += length;
   in.size -= length;
-  const LPARAM arrived = zt::user::DdeArrive(m, HandleFromValue<HWND>(kLocalWindow));
+  LPARAM arrived = 0;
+  // A partner over its bound is refused: nothing arrives.
+  if (!zt::user::DdeArrive(m, HandleFromValue<HWND>(kLocalWindow), arrived)) return;
   if (message == WM_DDE_EXECUTE) ReadBlock(HIWORD(arrived), message, seen);
   if (message == WM_DDE_DATA || message == WM_DDE_POKE || message == WM_DDE_ADVISE)
     ReadBlock(LOWORD(arrived), message, seen);

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "dialogs/dialog_template.h"
+#include "dlgmgr/dialog_template.h"
 #include "rsrc/dialog_template.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

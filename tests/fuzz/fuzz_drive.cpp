@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "kernel/host.h"
 #include "winapi/kernel.h"
 
 namespace zt::fuzz {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/datetext.h"
+#include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "fuzz_drive.h"
 
