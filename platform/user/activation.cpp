@@ -9,7 +9,7 @@ WPARAM ActivateParam(int state, HWND h) {
 }
 
 void SendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
-  std::vector<HWND> list = S().zorder;
+  std::vector<HWND> list = UserState().zorder;
   for (HWND h : list)
     if (Window* w = Find(h)) SendLocal(w, message, wParam, lParam);
 }
@@ -37,7 +37,7 @@ void NoteLastActivePopup(Window* w) {
 // `how`: WA_ACTIVE or WA_CLICKACTIVE. Brings the window to the top of its
 // band and asks the display for the keyboard unless it came from there.
 void ActivateWindow(HWND h, int how, bool askDisplay) {
-  State& s = S();
+  State& s = UserState();
   Window* w = Find(h);
   if (!CanActivate(w) || s.active == h) return;
   HWND old = s.active;
@@ -51,7 +51,7 @@ void ActivateWindow(HWND h, int how, bool askDisplay) {
   s.active = h;
   RaiseTopLevel(w, HWND_TOP);
   NoteLastActivePopup(w);
-  if (askDisplay) B().SetInputFocus(w->surface->id);
+  if (askDisplay) DisplayBackend().SetInputFocus(w->surface->id);
   SendLocal(w, WM_NCACTIVATE, TRUE, 0);
   if ((w = Find(h)) && s.active == h)
     SendLocal(w, WM_ACTIVATE, ActivateParam(how, h), reinterpret_cast<LPARAM>(old));
@@ -60,7 +60,7 @@ void ActivateWindow(HWND h, int how, bool askDisplay) {
 // The active window is going away or being hidden: its owner, else the
 // next window in the stacking order, becomes active.
 void ActivateOther(Window* leaving) {
-  State& s = S();
+  State& s = UserState();
   if (s.active && s.active != leaving->handle) return;
   if (s.active == leaving->handle) {
     SendLocal(leaving, WM_NCACTIVATE, FALSE, 0);
@@ -91,7 +91,7 @@ void ActivateOther(Window* leaving) {
 // The program lost the keyboard to another one; `newFocus` is the other
 // program's window when known.
 void DeactivateApp(HWND newFocus) {
-  State& s = S();
+  State& s = UserState();
   HWND old = s.active;
   if (!old) return;
   s.active = nullptr;
@@ -111,16 +111,16 @@ void DeactivateApp(HWND newFocus) {
 using namespace zt::user;
 
 HWND SetActiveWindow(HWND hwnd) {
-  HWND old = S().active;
+  HWND old = UserState().active;
   Window* w = TopLevelOf(Find(hwnd));
   if (w) ActivateWindow(w->handle, WA_ACTIVE);
   return old;
 }
 
-HWND GetActiveWindow(void) { return S().active; }
+HWND GetActiveWindow(void) { return UserState().active; }
 
 HWND SetFocus(HWND hwnd) {
-  State& s = S();
+  State& s = UserState();
   HWND old = s.focus;
   if (!hwnd) {
     s.focus = nullptr;
@@ -144,23 +144,23 @@ HWND SetFocus(HWND hwnd) {
 }
 
 // Another program's window while the display's keyboard focus is there.
-HWND GetFocus(void) { return S().focus ? S().focus : RemoteFocus(); }
+HWND GetFocus(void) { return UserState().focus ? UserState().focus : RemoteFocus(); }
 
 HWND SetCapture(HWND hwnd) {
-  State& s = S();
+  State& s = UserState();
   HWND old = s.capture;
   Window* w = Find(hwnd);
   if (!w) return old;
   s.capture = hwnd;
-  B().CaptureMouse(TopLevelOf(w)->surface->id);
+  DisplayBackend().CaptureMouse(TopLevelOf(w)->surface->id);
   return old;
 }
 
 void ReleaseCapture(void) {
-  State& s = S();
+  State& s = UserState();
   if (!s.capture) return;
   s.capture = nullptr;
-  B().CaptureMouse(0);
+  DisplayBackend().CaptureMouse(0);
 }
 
-HWND GetCapture(void) { return S().capture; }
+HWND GetCapture(void) { return UserState().capture; }

@@ -9,7 +9,7 @@ namespace zt::user {
 
 WindowClass* FindClass(LPCSTR name) {
   if (!name) return nullptr;
-  State& s = S();
+  State& s = UserState();
   if (IS_INTRESOURCE(name)) {
     ATOM atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
     for (auto& c : s.classes)
@@ -42,7 +42,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
   c->background = wc->hbrBackground;
   if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) c->menuName = wc->lpszMenuName;
   c->extra.assign(static_cast<size_t>(wc->cbClsExtra), 0);
-  State& s = S();
+  State& s = UserState();
   c->atom = s.nextClassAtom++;
   ATOM atom = c->atom;
   s.classes.push_back(std::move(c));
@@ -52,7 +52,7 @@ ATOM RegisterClass(const WNDCLASS* wc) {
 BOOL UnregisterClass(LPCSTR name, HINSTANCE) {
   WindowClass* c = FindClass(name);
   if (!c) return FALSE;
-  State& s = S();
+  State& s = UserState();
   for (auto& [value, w] : s.windows)
     if (w->cls == c) return FALSE;  // still in use
   for (auto it = s.classes.begin(); it != s.classes.end(); ++it) {

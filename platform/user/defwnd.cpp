@@ -21,7 +21,7 @@ LRESULT CopyText(Window* w, WPARAM size, LPARAM buffer) {
 
 LRESULT SetText(Window* w, LPARAM text) {
   w->text = text ? reinterpret_cast<const char*>(text) : "";
-  if (IsTopLevel(w)) B().SetSurfaceTitle(w->surface->id, w->text);
+  if (IsTopLevel(w)) DisplayBackend().SetSurfaceTitle(w->surface->id, w->text);
   if (HasCaption(w->style)) w->frameDirty = true;
   return TRUE;
 }

@@ -69,7 +69,7 @@ void DrawFrame(Window* w) {
   HDC dc = zt::gdi::CreateSurfaceDC(&top->surface->buffer, origin.x, origin.y, clip);
   DeleteObject(clip);
   if (!dc) return;
-  bool active = S().active == top->handle;
+  bool active = UserState().active == top->handle;
   RECT outer{0, 0, Width(w->rect), Height(w->rect)};
   int t = FrameThickness(w->style, w->exStyle);
   if (t > 0) FrameRect(dc, &outer, SysColourBrush(COLOR_WINDOWFRAME));

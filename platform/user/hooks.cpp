@@ -10,14 +10,14 @@ using namespace zt::user;
 HHOOK SetWindowsHookEx(int hookId, HOOKPROC proc, HINSTANCE, HTASK task) {
   if (hookId != WH_MSGFILTER || !proc) return nullptr;
   if (task && task != GetCurrentTask()) return nullptr;
-  State& s = S();
+  State& s = UserState();
   HHOOK handle = HandleFromValue<HHOOK>(s.nextHook++);
   s.hooks.push_back(Hook{handle, proc});
   return handle;
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
-  auto& hooks = S().hooks;
+  auto& hooks = UserState().hooks;
   auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook; });
   if (it == hooks.end()) return FALSE;
   hooks.erase(it);
@@ -25,7 +25,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
-  auto& hooks = S().hooks;
+  auto& hooks = UserState().hooks;
   auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook; });
   if (it == hooks.end() || it == hooks.begin()) return 0;
   HOOKPROC next = (it - 1)->proc;
@@ -33,7 +33,7 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CallMsgFilter(LPMSG msg, int code) {
-  auto& hooks = S().hooks;
+  auto& hooks = UserState().hooks;
   if (hooks.empty() || !msg) return FALSE;
   HOOKPROC proc = hooks.back().proc;
   return proc(code, 0, reinterpret_cast<LPARAM>(msg)) ? TRUE : FALSE;

@@ -20,7 +20,7 @@ Window* LocalTopLevel(SurfaceId id) {
 }
 
 Window* TopLevelAt(POINT pt) {
-  for (HWND h : S().zorder) {
+  for (HWND h : UserState().zorder) {
     Window* w = Find(h);
     if (w && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && PtInRect(&w->rect, pt)) return w;
   }
@@ -84,9 +84,9 @@ uint32_t ModifiersAfter(const InputEvent& e) {
 }
 
 bool IsDoubleClick(const InputEvent& e, HWND target) {
-  const LastClick& c = S().lastClick;
+  const LastClick& c = UserState().lastClick;
   return c.valid && c.hwnd == target && c.button == e.button &&
-         e.timeMs - c.time <= S().doubleClickMs &&
+         e.timeMs - c.time <= UserState().doubleClickMs &&
          std::abs(e.x - c.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) &&
          std::abs(e.y - c.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK);
 }
@@ -111,7 +111,7 @@ LRESULT HitOf(const MSG& m) {
 }
 
 bool ResolveMouse(const InputEvent& e, MSG* msg) {
-  State& s = S();
+  State& s = UserState();
   POINT pt{e.x, e.y};
   Window* w = Find(s.capture);
   LRESULT hit = HTCLIENT;
@@ -151,7 +151,7 @@ bool ResolveMouse(const InputEvent& e, MSG* msg) {
 }
 
 bool ResolveKey(const InputEvent& e, MSG* msg) {
-  State& s = S();
+  State& s = UserState();
   bool down = e.kind == InputKind::KeyDown;
   bool alt = (e.modifiers & ModAlt) && !(e.modifiers & ModControl);
   unsigned vk = e.virtualKey & 0xFF;
@@ -175,7 +175,7 @@ bool ResolveKey(const InputEvent& e, MSG* msg) {
 
 // Whether every window agreed to end.
 bool EndSession() {
-  std::vector<HWND> tops = S().zorder;
+  std::vector<HWND> tops = UserState().zorder;
   bool agreed = true;
   for (HWND h : tops)
     if (Find(h) && !SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
@@ -191,7 +191,7 @@ bool EndSession() {
 }  // namespace
 
 void Sink::OnInput(const InputEvent& e) {
-  State& s = S();
+  State& s = UserState();
   switch (e.kind) {
     case InputKind::MouseMove:
     case InputKind::ButtonDown:
@@ -225,7 +225,7 @@ bool ResolveInput(const InputEvent& e, MSG* msg) {
 }
 
 void ApplyInput(const InputEvent& e, const MSG& msg, bool* eat) {
-  State& s = S();
+  State& s = UserState();
   Window* w = Find(msg.hwnd);
   if (!w) return;
   if (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp) {
@@ -275,16 +275,16 @@ void HandleEndSignal() {
 // GetDeviceCaps and the metrics follow the new screen; every top-level
 // window hears of it (a window may go while another handles it).
 void TellDisplayChange() {
-  int width = B().ScreenWidth(), height = B().ScreenHeight();
-  zt::gdi::SetScreenMetrics(width, height, B().ScreenDpi());
-  std::vector<HWND> tops = S().zorder;
+  int width = DisplayBackend().ScreenWidth(), height = DisplayBackend().ScreenHeight();
+  zt::gdi::SetScreenMetrics(width, height, DisplayBackend().ScreenDpi());
+  std::vector<HWND> tops = UserState().zorder;
   for (HWND h : tops)
     if (Find(h)) SendMessage(h, WM_DISPLAYCHANGE, GetDeviceCaps(nullptr, BITSPIXEL),
                              MAKELPARAM(width, height));
 }
 
 bool HandleSystemEvent(const InputEvent& e) {
-  State& s = S();
+  State& s = UserState();
   Window* w = LocalTopLevel(e.surface);
   switch (e.kind) {
     case InputKind::FocusIn:
@@ -345,7 +345,7 @@ unsigned FallbackCharacter(unsigned vk, bool shift, bool control) {
 
 BOOL TranslateMessage(const MSG* msg) {
   if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-  State& s = S();
+  State& s = UserState();
   unsigned vk = static_cast<unsigned>(msg->wParam) & 0xFF;
   unsigned ch = s.keyChars[vk];
   s.keyChars[vk] = 0;
@@ -359,18 +359,18 @@ BOOL TranslateMessage(const MSG* msg) {
 }
 
 short GetKeyState(int vk) {
-  uint8_t state = S().keys[static_cast<size_t>(vk & 0xFF)];
+  uint8_t state = UserState().keys[static_cast<size_t>(vk & 0xFF)];
   int value = ((state & 0x80) ? 0xFF80 : 0) | (state & 0x01);
   return static_cast<short>(value);
 }
 
 short GetAsyncKeyState(int vk) {
-  return static_cast<short>((S().asyncKeys[vk & 0xFF] & 0x80) ? 0x8000 : 0);
+  return static_cast<short>((UserState().asyncKeys[vk & 0xFF] & 0x80) ? 0x8000 : 0);
 }
 
 void GetCursorPos(LPPOINT point) {
-  if (point) *point = S().cursorPos;
+  if (point) *point = UserState().cursorPos;
 }
 
-UINT GetDoubleClickTime(void) { return S().doubleClickMs; }
-void SetDoubleClickTime(UINT ms) { S().doubleClickMs = ms ? ms : 500; }
+UINT GetDoubleClickTime(void) { return UserState().doubleClickMs; }
+void SetDoubleClickTime(UINT ms) { UserState().doubleClickMs = ms ? ms : 500; }

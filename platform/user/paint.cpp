@@ -17,14 +17,14 @@ HRGN CopyRegion(HRGN source) {
 
 // The handed-out DCs are kept sorted by handle value.
 auto FindLiveDC(uintptr_t value) {
-  auto& dcs = S().dcs;
+  auto& dcs = UserState().dcs;
   return std::lower_bound(dcs.begin(), dcs.end(), value,
                           [](const auto& entry, uintptr_t v) { return entry.first < v; });
 }
 
 void AddLiveDC(HDC dc, const LiveDC& live) {
   uintptr_t value = HandleValue(dc);
-  S().dcs.emplace(FindLiveDC(value), value, live);
+  UserState().dcs.emplace(FindLiveDC(value), value, live);
 }
 
 // A clip in surface coordinates: a region (owned), or without one a
@@ -249,12 +249,12 @@ void PresentDamage(Window* top) {
   Surface& s = *top->surface;
   if (!s.hasDamage) return;
   s.hasDamage = false;
-  B().Present(s.id, s.buffer, ScreenRect{s.damage.left, s.damage.top, s.damage.right, s.damage.bottom});
+  DisplayBackend().Present(s.id, s.buffer, ScreenRect{s.damage.left, s.damage.top, s.damage.right, s.damage.bottom});
 }
 
 void PresentAll() {
   // Presenting runs no window code, so the z-order is read in place.
-  const std::vector<HWND>& list = S().zorder;
+  const std::vector<HWND>& list = UserState().zorder;
   for (size_t i = 0; i < list.size(); ++i)
     if (Window* w = Find(list[i])) PresentDamage(w);
 }
@@ -275,7 +275,7 @@ void ResizeSurface(Window* top, int width, int height) {
 
 void RetargetDCs(Window* top) {
   if (!top) return;
-  for (auto& [value, dc] : S().dcs) {
+  for (auto& [value, dc] : UserState().dcs) {
     Window* w = Find(dc.hwnd);
     if (!w || TopLevelOf(w) != top) continue;
     if (!dc.paint) {
@@ -293,7 +293,7 @@ void RetargetDCs(Window* top) {
 }
 
 void ForgetDCsOf(Window* w) {
-  auto& dcs = S().dcs;
+  auto& dcs = UserState().dcs;
   for (auto it = dcs.begin(); it != dcs.end();) {
     if (it->second.hwnd == w->handle) {
       zt::gdi::DeleteSurfaceDC(HandleFromValue<HDC>(it->first));
@@ -307,7 +307,7 @@ void ForgetDCsOf(Window* w) {
 
 void PaintFramesNow() {
   std::vector<HWND> dirty;
-  for (auto& [value, w] : S().windows)
+  for (auto& [value, w] : UserState().windows)
     if (w->frameDirty) dirty.push_back(w->handle);
   for (HWND h : dirty) {
     Window* w = Find(h);
@@ -324,7 +324,7 @@ using namespace zt::user;
 
 void InvalidateRgn(HWND hwnd, HRGN region, BOOL erase) {
   if (!hwnd) {
-    std::vector<HWND> list = S().zorder;
+    std::vector<HWND> list = UserState().zorder;
     for (HWND h : list) InvalidateRgn(h, region, erase);
     return;
   }
@@ -455,7 +455,7 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND, HDC dc) {
-  auto& dcs = S().dcs;
+  auto& dcs = UserState().dcs;
   auto it = FindLiveDC(HandleValue(dc));
   if (it == dcs.end() || it->first != HandleValue(dc)) return 0;
   LiveDC live = it->second;

@@ -16,7 +16,7 @@ void ShowRaw(Window* w) {
   InvalidateWhole(w, true);
   if (IsTopLevel(w) && !(w->style & WS_MINIMIZE)) {
     PaintFramesNow();
-    B().ShowSurface(w->surface->id, true);
+    DisplayBackend().ShowSurface(w->surface->id, true);
   }
 }
 
@@ -26,10 +26,10 @@ void HideRaw(Window* w) {
   SendLocal(w, WM_SHOWWINDOW, FALSE, 0);
   if (!(w = Find(h)) || !(w->style & WS_VISIBLE)) return;
   w->style &= ~static_cast<DWORD>(WS_VISIBLE);
-  State& s = S();
+  State& s = UserState();
   if (s.capture && (s.capture == h || IsChild(h, s.capture))) ReleaseCapture();
   if (IsTopLevel(w)) {
-    B().ShowSurface(w->surface->id, false);
+    DisplayBackend().ShowSurface(w->surface->id, false);
     if (s.active == h) ActivateOther(w);
   } else {
     InvalidateRect(w->parent, &w->rect, TRUE);
@@ -61,7 +61,7 @@ void RestackChild(Window* w, HWND after) {
 // A place the display reported earlier and the program has not taken yet is
 // overridden by a move the program makes now.
 void DropReportedPlaces(SurfaceId id) {
-  auto& input = S().input;
+  auto& input = UserState().input;
   input.erase(std::remove_if(input.begin(), input.end(),
                              [&](const InputEvent& e) {
                                return e.kind == InputKind::SurfaceMoved && e.surface == id;
@@ -83,7 +83,7 @@ void ApplyRect(Window* w, const RECT& next, UINT flags, bool tellDisplay = true)
     }
     if (tellDisplay) {
       DropReportedPlaces(w->surface->id);
-      B().MoveSurface(w->surface->id, ScreenRect{next.left, next.top, next.right, next.bottom});
+      DisplayBackend().MoveSurface(w->surface->id, ScreenRect{next.left, next.top, next.right, next.bottom});
     }
   } else {
     if (IsVisibleDeep(w) && redraw) InvalidateRect(w->parent, &old, TRUE);
@@ -120,7 +120,7 @@ void TakeDisplayPlace(Window* w, const RECT& next) {
 }
 
 MINMAXINFO QueryMinMax(Window* w) {
-  int sw = B().ScreenWidth(), sh = B().ScreenHeight();
+  int sw = DisplayBackend().ScreenWidth(), sh = DisplayBackend().ScreenHeight();
   int frame = FrameThickness(w->style, w->exStyle);
   MINMAXINFO mmi{};
   mmi.ptMaxSize = POINT{sw + 2 * frame, sh + 2 * frame};
@@ -171,8 +171,8 @@ BOOL BringWindowToTop(HWND hwnd) {
   if (!w) {
     if (!RemoteExists(hwnd)) return FALSE;
     auto id = static_cast<zt::SurfaceId>(HandleValue(hwnd));
-    B().RaiseForeignSurface(id);
-    B().SetInputFocus(id);
+    DisplayBackend().RaiseForeignSurface(id);
+    DisplayBackend().SetInputFocus(id);
     return TRUE;
   }
   return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -194,10 +194,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         w->style |= WS_MINIMIZE;
         ShowRaw(w);
         if ((w = Find(hwnd))) {
-          B().ShowSurface(w->surface->id, false);
+          DisplayBackend().ShowSurface(w->surface->id, false);
           SendLocal(w, WM_SIZE, SIZE_MINIMIZED, 0);
         }
-        if ((w = Find(hwnd)) && S().active == hwnd) ActivateOther(w);
+        if ((w = Find(hwnd)) && UserState().active == hwnd) ActivateOther(w);
       }
       return wasVisible;
     case SW_MAXIMIZE: {
@@ -212,7 +212,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
                    mmi.ptMaxSize.y, SWP_NOZORDER | SWP_NOACTIVATE);
       if ((w = Find(hwnd))) {
         ShowRaw(w);
-        if (wasMinimized && (w->style & WS_VISIBLE)) B().ShowSurface(w->surface->id, true);
+        if (wasMinimized && (w->style & WS_VISIBLE)) DisplayBackend().ShowSurface(w->surface->id, true);
       }
       ActivateWindow(hwnd, WA_ACTIVE);
       return wasVisible;
@@ -223,7 +223,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       if (top && (w->style & WS_MINIMIZE)) {
         w->style &= ~static_cast<DWORD>(WS_MINIMIZE);
         if (w->style & WS_VISIBLE) {
-          B().ShowSurface(w->surface->id, true);
+          DisplayBackend().ShowSurface(w->surface->id, true);
           RECT c = ClientRectOf(w);
           SendLocal(w, WM_SIZE, SizeType(w), MAKELPARAM(c.right, c.bottom));
         }

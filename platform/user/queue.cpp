@@ -43,23 +43,23 @@ HWND FindPaintTarget(HWND root, HWND filter) {
 }
 
 void Stamp(MSG* msg) {
-  State& s = S();
+  State& s = UserState();
   s.messageTime = msg->time;
   s.messagePos = msg->pt;
 }
 
 MSG Made(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, uint64_t now) {
-  return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(now), S().cursorPos};
+  return MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(now), UserState().cursorPos};
 }
 
 MSG Made(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return Made(hwnd, message, wParam, lParam, B().NowMs());
+  return Made(hwnd, message, wParam, lParam, DisplayBackend().NowMs());
 }
 
 // One reading of the clock serves the search, the message's time and the
 // timer's next period.
 bool FetchTimer(MSG* msg, HWND hwnd, bool take) {
-  uint64_t now = B().NowMs();
+  uint64_t now = DisplayBackend().NowMs();
   Timer* t = DueTimer(hwnd, now);
   if (!t) return false;
   *msg = Made(t->hwnd, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc), now);
@@ -71,7 +71,7 @@ bool FetchTimer(MSG* msg, HWND hwnd, bool take) {
 }
 
 bool FetchInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
-  State& s = S();
+  State& s = UserState();
   for (size_t i = 0; i < s.input.size();) {
     InputEvent e = s.input[i];
     if (!IsPointerOrKey(e.kind)) {
@@ -106,7 +106,7 @@ bool FetchInput(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
 }
 
 bool FetchPosted(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
-  State& s = S();
+  State& s = UserState();
   for (auto it = s.posted.begin(); it != s.posted.end(); ++it) {
     if (!Matches(*it, hwnd, first, last)) continue;
     *msg = *it;
@@ -121,10 +121,10 @@ bool FetchPosted(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
 
 }  // namespace
 
-void PollBackend() { B().WaitInput(0, *S().sink); }
+void PollBackend() { DisplayBackend().WaitInput(0, *UserState().sink); }
 
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool poll) {
-  State& s = S();
+  State& s = UserState();
   if (s.callDepth == 0) s.graveyard.clear();
   bool take = (remove & PM_REMOVE) != 0;
   if (poll) PollBackend();
@@ -160,12 +160,12 @@ void WaitForWork(HWND hwnd, UINT first, UINT last) {
   // Timers the loop cannot take must not wake it, or it would spin.
   int64_t due = InRange(WM_TIMER, first, last) ? NextTimerDueFor(hwnd) : -1;
   int64_t timeout = -1;
-  if (due >= 0) timeout = std::max<int64_t>(0, due - static_cast<int64_t>(B().NowMs()));
-  B().WaitInput(timeout, *S().sink);
+  if (due >= 0) timeout = std::max<int64_t>(0, due - static_cast<int64_t>(DisplayBackend().NowMs()));
+  DisplayBackend().WaitInput(timeout, *UserState().sink);
 }
 
 void DropMessagesOf(HWND hwnd) {
-  auto& q = S().posted;
+  auto& q = UserState().posted;
   q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), q.end());
 }
 
@@ -187,7 +187,7 @@ int PumpPending() {
 }
 
 bool QuitPending(int* exitCode) {
-  State& s = S();
+  State& s = UserState();
   if (s.quit && exitCode) *exitCode = s.quitCode;
   return s.quit;
 }
@@ -225,10 +225,10 @@ LRESULT DispatchMessage(const MSG* msg) {
     // WM_TIMER cannot make the program jump to an arbitrary address.
     if (!TimerMatches(*msg)) return 0;
     auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-    State& s = S();
+    State& s = UserState();
     ++s.callDepth;
-    proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), static_cast<DWORD>(B().NowMs()));
-    --S().callDepth;
+    proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), static_cast<DWORD>(DisplayBackend().NowMs()));
+    --UserState().callDepth;
     return 0;
   }
   Window* w = Find(msg->hwnd);
@@ -242,8 +242,8 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (hwnd && !Find(hwnd)) return RemotePost(hwnd, message, wParam, lParam) ? TRUE : FALSE;
-  MSG m{hwnd, message, wParam, lParam, static_cast<DWORD>(B().NowMs()), S().cursorPos};
-  S().posted.push_back(m);
+  MSG m{hwnd, message, wParam, lParam, static_cast<DWORD>(DisplayBackend().NowMs()), UserState().cursorPos};
+  UserState().posted.push_back(m);
   return TRUE;
 }
 
@@ -262,14 +262,14 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void PostQuitMessage(int exitCode) {
-  State& s = S();
+  State& s = UserState();
   s.quit = true;
   s.quitCode = exitCode;
 }
 
-BOOL InSendMessage(void) { return S().stationDepth > 0; }
-DWORD GetMessageTime(void) { return S().messageTime; }
+BOOL InSendMessage(void) { return UserState().stationDepth > 0; }
+DWORD GetMessageTime(void) { return UserState().messageTime; }
 DWORD GetMessagePos(void) {
-  POINT p = S().messagePos;
+  POINT p = UserState().messagePos;
   return static_cast<DWORD>(MAKELONG(p.x, p.y));
 }

@@ -129,7 +129,7 @@ void RunSizeMoveLoop(HWND hwnd, UINT command) {
   t.mouse = t.move ? low == HTCAPTION : low != 0;
   t.edge = t.move ? 0 : static_cast<int>(low);
   t.start = t.current = w->rect;
-  t.anchor = S().messagePos;  // where the pointer was when the loop was asked for
+  t.anchor = UserState().messagePos;  // where the pointer was when the loop was asked for
   t.limits = QueryMinMax(w);
   if (!Find(hwnd)) return;
   SetCapture(hwnd);

@@ -60,12 +60,12 @@ void ReleaseResources(State& s) {
 
 }  // namespace
 
-State& S() {
+State& UserState() {
   if (!Slot()) InitUser();
   return *Slot();
 }
 
-Backend& B() { return *S().backend; }
+Backend& DisplayBackend() { return *UserState().backend; }
 
 void InitUser() {
   if (Slot()) ShutdownUser();
@@ -75,7 +75,7 @@ void InitUser() {
   std::memcpy(state->colours.data(), kDefaultColours, sizeof kDefaultColours);
   state->cursorPos = POINT{state->backend->ScreenWidth() / 2, state->backend->ScreenHeight() / 2};
   Slot() = std::move(state);
-  zt::gdi::SetScreenMetrics(B().ScreenWidth(), B().ScreenHeight(), B().ScreenDpi());
+  zt::gdi::SetScreenMetrics(DisplayBackend().ScreenWidth(), DisplayBackend().ScreenHeight(), DisplayBackend().ScreenDpi());
   // Brushes given as (HBRUSH)(COLOR_x + 1) draw in the system colour.
   zt::gdi::SetSysColorSource([](int index) -> COLORREF { return GetSysColor(index); });
   RebuildColourBrushes();
@@ -97,10 +97,10 @@ void ShutdownUser() {
   Slot().reset();
 }
 
-void SetMessageBeepHandler(MessageBeepHandler handler) { S().beep = handler; }
+void SetMessageBeepHandler(MessageBeepHandler handler) { UserState().beep = handler; }
 
 Window* Find(HWND hwnd) {
-  State& s = S();
+  State& s = UserState();
   auto it = s.windows.find(HandleValue(hwnd));
   if (it == s.windows.end()) return nullptr;
   return it->second.get();
@@ -135,10 +135,10 @@ bool IsEnabledDeep(const Window* w) {
 
 LRESULT CallProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!proc) return 0;
-  State& s = S();
+  State& s = UserState();
   ++s.callDepth;
   LRESULT result = proc(hwnd, message, wParam, lParam);
-  --S().callDepth;
+  --UserState().callDepth;
   return result;
 }
 

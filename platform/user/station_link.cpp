@@ -64,10 +64,10 @@ std::string CarriedText(const StationMessage& m) {
 }
 
 LRESULT SendFromStation(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
-  State& s = S();
+  State& s = UserState();
   ++s.stationDepth;
   LRESULT result = SendMessage(target, message, wParam, lParam);
-  --S().stationDepth;
+  --UserState().stationDepth;
   return result;
 }
 
@@ -163,7 +163,7 @@ void BroadcastMessage(UINT message, WPARAM wParam, LPARAM lParam, bool post) {
     station->Broadcast(Make(nullptr, message, wParam, lParam));  // reaches ours too
     return;
   }
-  std::vector<HWND> tops = S().zorder;
+  std::vector<HWND> tops = UserState().zorder;
   for (HWND h : tops) {
     if (!Find(h)) continue;
     if (post) PostMessage(h, message, wParam, lParam);
@@ -191,9 +191,9 @@ HWND RemoteFind(LPCSTR className, LPCSTR title) {
 HWND RemoteSetFocus(HWND hwnd) {
   if (!RemoteExists(hwnd)) return nullptr;
   HWND old = GetFocus();
-  B().SetInputFocus(IdOf(hwnd));
+  DisplayBackend().SetInputFocus(IdOf(hwnd));
   DeactivateApp(hwnd);
-  State& s = S();
+  State& s = UserState();
   if (HWND f = s.focus) {  // a focus without an active window
     s.focus = nullptr;
     if (Window* fw = Find(f)) SendLocal(fw, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
@@ -214,7 +214,7 @@ HWND RemoteFocus() {
 using namespace zt::user;
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
-  for (HWND h : S().zorder) {
+  for (HWND h : UserState().zorder) {
     Window* w = Find(h);
     if (!w || w->destroying) continue;
     if (className && strcasecmp(w->cls->name.c_str(), className) != 0) continue;

@@ -27,7 +27,7 @@ HCURSOR SystemCursor(LPCSTR name) { return LoadCursor(nullptr, name); }
 }  // namespace
 
 HBRUSH SysColourBrush(int index) {
-  State& s = S();
+  State& s = UserState();
   if (index < 0 || index >= ZT_COLOR_COUNT) index = COLOR_WINDOW;
   if (!s.colourBrushes[static_cast<size_t>(index)])
     s.colourBrushes[static_cast<size_t>(index)] = CreateSolidBrush(s.colours[static_cast<size_t>(index)]);
@@ -35,7 +35,7 @@ HBRUSH SysColourBrush(int index) {
 }
 
 void RebuildColourBrushes() {
-  for (HBRUSH& brush : S().colourBrushes) {
+  for (HBRUSH& brush : UserState().colourBrushes) {
     if (brush) DeleteObject(brush);
     brush = nullptr;
   }
@@ -62,9 +62,9 @@ using namespace zt::user;
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN:
-    case SM_CXFULLSCREEN: return B().ScreenWidth();
-    case SM_CYSCREEN: return B().ScreenHeight();
-    case SM_CYFULLSCREEN: return B().ScreenHeight() - GetSystemMetrics(SM_CYCAPTION);
+    case SM_CXFULLSCREEN: return DisplayBackend().ScreenWidth();
+    case SM_CYSCREEN: return DisplayBackend().ScreenHeight();
+    case SM_CYFULLSCREEN: return DisplayBackend().ScreenHeight() - GetSystemMetrics(SM_CYCAPTION);
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -100,11 +100,11 @@ int GetSystemMetrics(int index) {
 
 COLORREF GetSysColor(int index) {
   if (index < 0 || index >= ZT_COLOR_COUNT) return 0;
-  return S().colours[static_cast<size_t>(index)];
+  return UserState().colours[static_cast<size_t>(index)];
 }
 
 void SetSysColors(int count, const int* indexes, const COLORREF* colours) {
-  State& s = S();
+  State& s = UserState();
   for (int i = 0; i < count; ++i)
     if (indexes[i] >= 0 && indexes[i] < ZT_COLOR_COUNT)
       s.colours[static_cast<size_t>(indexes[i])] = colours[i] & 0x00FFFFFF;
@@ -129,19 +129,19 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-  State& s = S();
+  State& s = UserState();
   HCURSOR old = s.cursor;
   s.cursor = cursor;
   zt::SurfaceId surface = s.cursorSurface;
   if (Window* c = Find(s.capture)) surface = TopLevelOf(c)->surface->id;
-  if (surface && Find(ToHwnd(surface))) B().SetCursor(surface, ShapeOf(cursor));
+  if (surface && Find(ToHwnd(surface))) DisplayBackend().SetCursor(surface, ShapeOf(cursor));
   return old;
 }
 
-HCURSOR GetCursor(void) { return S().cursor; }
+HCURSOR GetCursor(void) { return UserState().cursor; }
 
 void MessageBeep(UINT type) {
-  State& s = S();
+  State& s = UserState();
   if (s.beep) s.beep(type);
-  else B().Bell();
+  else DisplayBackend().Bell();
 }

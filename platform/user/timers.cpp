@@ -13,7 +13,7 @@ namespace {
 constexpr UINT kMinimumPeriodMs = 10;
 constexpr size_t kMaxTimers = 1024;
 
-uint64_t Now() { return B().NowMs(); }
+uint64_t Now() { return DisplayBackend().NowMs(); }
 
 bool InFilter(const Timer& t, HWND hwnd) {
   if (!hwnd) return true;
@@ -24,7 +24,7 @@ bool InFilter(const Timer& t, HWND hwnd) {
 
 Timer* DueTimer(HWND hwnd, uint64_t now) {
   Timer* best = nullptr;
-  for (Timer& t : S().timers)
+  for (Timer& t : UserState().timers)
     if (t.due <= now && InFilter(t, hwnd) && (!best || t.due < best->due)) best = &t;
   return best;
 }
@@ -32,13 +32,13 @@ Timer* DueTimer(HWND hwnd, uint64_t now) {
 void RestartTimer(Timer* t, uint64_t now) { t->due = now + t->period; }
 
 void KillTimersOf(HWND hwnd) {
-  auto& list = S().timers;
+  auto& list = UserState().timers;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
              list.end());
 }
 
 bool TimerMatches(const MSG& msg) {
-  for (const Timer& t : S().timers)
+  for (const Timer& t : UserState().timers)
     if (t.hwnd == msg.hwnd && t.id == static_cast<UINT>(msg.wParam) &&
         reinterpret_cast<LPARAM>(t.proc) == msg.lParam)
       return true;
@@ -49,7 +49,7 @@ int64_t NextTimerDueMs() { return NextTimerDueFor(nullptr); }
 
 int64_t NextTimerDueFor(HWND hwnd) {
   int64_t next = -1;
-  for (const Timer& t : S().timers)
+  for (const Timer& t : UserState().timers)
     if (InFilter(t, hwnd) && (next < 0 || static_cast<int64_t>(t.due) < next))
       next = static_cast<int64_t>(t.due);
   return next;
@@ -60,7 +60,7 @@ int64_t NextTimerDueFor(HWND hwnd) {
 using namespace zt::user;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
-  State& s = S();
+  State& s = UserState();
   if (hwnd && !Find(hwnd)) return 0;
   if (hwnd && id == 0) return 0;
   UINT period = std::max(elapseMs, kMinimumPeriodMs);
@@ -91,7 +91,7 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapseMs, TIMERPROC proc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-  auto& list = S().timers;
+  auto& list = UserState().timers;
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
   if (it == list.end()) return FALSE;

@@ -150,9 +150,10 @@ struct State {
   MessageBeepHandler beep = nullptr;
 };
 
-// The state, set up on first use.
-State& S();
-Backend& B();
+// USER's program-wide state, set up on first use.
+State& UserState();
+// The backend USER draws on and takes input from.
+Backend& DisplayBackend();
 
 Window* Find(HWND hwnd);
 HWND ToHwnd(uintptr_t value);

@@ -14,7 +14,7 @@ constexpr uintptr_t kFirstChildHandle = 0x100;
 constexpr uintptr_t kLastChildHandle = 0xFFFE;  // 0xFFFF is HWND_BROADCAST
 
 HWND AllocChildHandle() {
-  State& s = S();
+  State& s = UserState();
   for (uintptr_t tries = 0; tries <= kLastChildHandle; ++tries) {
     uintptr_t value = s.nextChildHandle;
     if (value < kFirstChildHandle || value > kLastChildHandle) value = kFirstChildHandle;
@@ -25,8 +25,8 @@ HWND AllocChildHandle() {
 }
 
 void DefaultPlacement(int& x, int& y, int& cx, int& cy) {
-  int sw = B().ScreenWidth(), sh = B().ScreenHeight();
-  int n = static_cast<int>(S().zorder.size() % 8);
+  int sw = DisplayBackend().ScreenWidth(), sh = DisplayBackend().ScreenHeight();
+  int n = static_cast<int>(UserState().zorder.size() % 8);
   if (x == CW_USEDEFAULT) {
     x = 16 + 24 * n;
     y = 16 + 24 * n;
@@ -44,9 +44,9 @@ Window* MakeTopLevel(std::unique_ptr<Window>& w, WindowClass* c) {
   params.owner = w->owner ? static_cast<SurfaceId>(HandleValue(w->owner)) : 0;
   params.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
   params.toolWindow = (w->style & WS_POPUP) && !HasCaption(w->style);
-  SurfaceId id = B().CreateSurface(params);
+  SurfaceId id = DisplayBackend().CreateSurface(params);
   if (id < kFirstSurfaceId) {
-    if (id) B().DestroySurface(id);
+    if (id) DisplayBackend().DestroySurface(id);
     return nullptr;
   }
   w->handle = ToHwnd(id);
@@ -55,7 +55,7 @@ Window* MakeTopLevel(std::unique_ptr<Window>& w, WindowClass* c) {
   w->surface->topmost = params.topmost;
   w->surface->lastActivePopup = w->handle;
   Window* raw = w.get();
-  S().windows[id] = std::move(w);
+  UserState().windows[id] = std::move(w);
   ResizeSurface(raw, Width(raw->rect), Height(raw->rect));
   RaiseTopLevel(raw, raw->surface->topmost ? HWND_TOPMOST : HWND_TOP);
   (void)c;
@@ -68,16 +68,16 @@ Window* MakeChild(std::unique_ptr<Window>& w, Window* parent) {
   if (!h) return nullptr;
   w->handle = h;
   Window* raw = w.get();
-  S().windows[HandleValue(h)] = std::move(w);
+  UserState().windows[HandleValue(h)] = std::move(w);
   parent->children.push_back(h);  // new children go to the bottom
   return raw;
 }
 
 void Unlink(Window* w) {
-  State& s = S();
+  State& s = UserState();
   if (IsTopLevel(w)) {
     RemoveFromZOrder(w);
-    B().DestroySurface(w->surface->id);
+    DisplayBackend().DestroySurface(w->surface->id);
   } else if (Window* parent = Find(w->parent)) {
     auto& list = parent->children;
     list.erase(std::remove(list.begin(), list.end(), w->handle), list.end());
@@ -90,7 +90,7 @@ void Unlink(Window* w) {
 }
 
 void ForgetWindowState(Window* w) {
-  State& s = S();
+  State& s = UserState();
   KillTimersOf(w->handle);
   DropMessagesOf(w->handle);
   DdeForgetWindow(w->handle);
@@ -197,7 +197,7 @@ BOOL DestroyWindow(HWND h) {
   if (w->style & WS_VISIBLE) ShowWindow(h, SW_HIDE);
   if (Find(h) && IsTopLevel(Find(h))) {
     std::vector<HWND> owned;
-    for (HWND other : S().zorder) {
+    for (HWND other : UserState().zorder) {
       Window* o = Find(other);
       if (o && o->owner == h) owned.push_back(other);
     }
@@ -205,8 +205,8 @@ BOOL DestroyWindow(HWND h) {
   }
   w = Find(h);
   if (!w) return TRUE;
-  if (S().active == h) {
-    S().active = nullptr;
+  if (UserState().active == h) {
+    UserState().active = nullptr;
     ActivateOther(w);
   }
   DestroyTree(h);

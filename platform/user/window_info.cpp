@@ -13,7 +13,7 @@ bool ExtraFits(const Window* w, int index, size_t size) {
 }
 
 const std::vector<HWND>* SiblingsOf(const Window* w) {
-  if (IsTopLevel(w)) return &S().zorder;
+  if (IsTopLevel(w)) return &UserState().zorder;
   Window* parent = Find(w->parent);
   return parent ? &parent->children : nullptr;
 }
@@ -55,7 +55,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     SendLocal(w, WM_ENABLE, TRUE, 0);
   } else if (!enable && !wasDisabled) {
     w->style |= WS_DISABLED;
-    State& s = S();
+    State& s = UserState();
     if (s.focus == hwnd || IsChild(hwnd, s.focus)) SetFocus(nullptr);
     if (s.capture == hwnd) ReleaseCapture();
     if ((w = Find(hwnd))) SendLocal(w, WM_ENABLE, FALSE, 0);
@@ -201,7 +201,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
 }
 
 HWND GetTopWindow(HWND hwnd) {
-  if (!hwnd) return S().zorder.empty() ? nullptr : S().zorder.front();
+  if (!hwnd) return UserState().zorder.empty() ? nullptr : UserState().zorder.front();
   return GetWindow(hwnd, GW_CHILD);
 }
 
@@ -210,7 +210,7 @@ HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation);
 HWND GetDesktopWindow(void) { return nullptr; }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
-  std::vector<HWND> list = S().zorder;
+  std::vector<HWND> list = UserState().zorder;
   for (HWND h : list)
     if (Find(h) && !proc(h, lParam)) return FALSE;
   return TRUE;
@@ -313,7 +313,7 @@ HWND DeepestChildAt(Window* w, POINT screen, bool skipDisabled) {
 }  // namespace
 
 HWND WindowFromPoint(POINT point) {
-  for (HWND h : S().zorder) {
+  for (HWND h : UserState().zorder) {
     Window* w = Find(h);
     if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
     if (PtInRect(&w->rect, point)) return DeepestChildAt(w, point, true);

@@ -8,7 +8,7 @@ namespace zt::user {
 namespace {
 
 size_t BandStart(bool topmost) {
-  State& s = S();
+  State& s = UserState();
   if (topmost) return 0;
   size_t i = 0;
   while (i < s.zorder.size()) {
@@ -20,13 +20,13 @@ size_t BandStart(bool topmost) {
 }
 
 size_t IndexOf(HWND h) {
-  auto& z = S().zorder;
+  auto& z = UserState().zorder;
   return static_cast<size_t>(std::find(z.begin(), z.end(), h) - z.begin());
 }
 
 // Moves the windows owned by `owner` (and theirs) directly above it.
 void LiftOwned(Window* owner) {
-  State& s = S();
+  State& s = UserState();
   std::vector<HWND> owned;
   for (HWND h : s.zorder) {
     Window* w = Find(h);
@@ -46,12 +46,12 @@ void LiftOwned(Window* owner) {
 }  // namespace
 
 void RemoveFromZOrder(Window* w) {
-  auto& z = S().zorder;
+  auto& z = UserState().zorder;
   z.erase(std::remove(z.begin(), z.end(), w->handle), z.end());
 }
 
 void RaiseTopLevel(Window* w, HWND after) {
-  State& s = S();
+  State& s = UserState();
   RemoveFromZOrder(w);
   size_t at;
   if (after == HWND_TOPMOST) {
@@ -79,7 +79,7 @@ void RaiseTopLevel(Window* w, HWND after) {
 
 // Tells the display the whole order, bottom first, so it matches ours.
 void SyncStack() {
-  State& s = S();
+  State& s = UserState();
   SurfaceId below = 0;
   bool belowTopmost = false;
   for (auto it = s.zorder.rbegin(); it != s.zorder.rend(); ++it) {
@@ -89,7 +89,7 @@ void SyncStack() {
     SurfaceId ref = (below && belowTopmost == topmost) ? below : 0;
     bool toTop = (it + 1 == s.zorder.rend()) ||
                  (Find(*(it + 1)) && Find(*(it + 1))->surface->topmost != topmost);
-    B().StackSurface(w->surface->id, topmost, toTop && ref == 0 ? true : false, ref);
+    DisplayBackend().StackSurface(w->surface->id, topmost, toTop && ref == 0 ? true : false, ref);
     below = w->surface->id;
     belowTopmost = topmost;
   }
