@@ -6,13 +6,6 @@
 
 #include "winapi.h"
 
-#ifndef HELP_CONTEXT
-#define HELP_CONTEXT 0x0001
-#endif
-#ifndef HELP_QUIT
-#define HELP_QUIT 0x0002
-#endif
-
 struct RulerSeams {
   // The main dialog "MainDialog", modal, owned by `owner`; its result
   // (1124: the user chose Exit). Empty: nothing opens, answers 0.

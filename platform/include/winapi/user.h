@@ -671,6 +671,27 @@ BOOL CallMsgFilter(LPMSG msg, int code);
 
 HTASK GetCurrentTask(void);
 
+// ============================================================ help
+
+// Commands of WinHelp.
+#define HELP_CONTEXT 0x0001     // data: the topic's context number
+#define HELP_QUIT 0x0002        // the owner is done with help
+#define HELP_INDEX 0x0003       // the contents topic
+#define HELP_CONTENTS 0x0003
+#define HELP_HELPONHELP 0x0004  // help on using help
+#define HELP_KEY 0x0101         // the topic of a keyword: use WinHelpKey
+
+// Hands a request to the display's one help engine (WINHELP.EXE), starting
+// it when none runs: it is looked for in the Windows directory, the system
+// directory and the calling program's own directory. TRUE when the engine
+// took the request. FALSE for a help file name that is not a DOS path, an
+// unknown command, no engine to be found or started, and without a display.
+// HELP_QUIT closes the engine's window once no owner still uses it.
+BOOL WinHelp(HWND owner, LPCSTR helpFile, UINT command, DWORD data);
+// HELP_KEY with its keyword: a pointer does not fit the 32-bit data of
+// WinHelp in this build, so the keyword has a call of its own.
+BOOL WinHelpKey(HWND owner, LPCSTR helpFile, LPCSTR keyword);
+
 // ============================================================ clipboard
 
 // Text: a NUL-ended string in the Windows character set, lines ended by

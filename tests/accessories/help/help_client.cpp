@@ -1,0 +1,89 @@
+// A program that uses help, for the tests of WinHelp across programs.
+//   help_client hold FILE COMMAND DATA   asks for help from a window of its
+//       own, prints "handed <result>" and what the engine shows, and keeps
+//       its window until its session ends, when it gives HELP_QUIT
+//       ("quit <result>")
+//   help_client query                    prints what the engine shows
+// What the engine shows: "engine none", or "engine <window> context
+// <topic's context> unknown <1 when the context asked was missing>
+// owners <windows using help>".
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "winapi.h"
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
+namespace {
+
+std::string helpFile;
+bool quitGiven = false;
+
+void Say(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+void SayEngine() {
+  HWND engine = FindWindow("ZtHelpEngine", nullptr);
+  if (!engine) return Say("engine none");
+  const UINT query = RegisterWindowMessage("ZtHelpQuery");
+  const long context = static_cast<long>(SendMessage(engine, query, 0, 0));
+  const long unknown = static_cast<long>(SendMessage(engine, query, 1, 0));
+  const long owners = static_cast<long>(SendMessage(engine, query, 2, 0));
+  Say("engine " + std::to_string(reinterpret_cast<uintptr_t>(engine)) + " context " +
+      std::to_string(context) + " unknown " + std::to_string(unknown) + " owners " +
+      std::to_string(owners));
+}
+
+void GiveQuit(HWND hwnd) {
+  if (quitGiven) return;
+  quitGiven = true;
+  Say("quit " + std::to_string(WinHelp(hwnd, helpFile.c_str(), HELP_QUIT, 0)));
+}
+
+LRESULT CALLBACK ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ENDSESSION:
+      if (wParam) GiveQuit(hwnd);
+      return 0;
+    case WM_DESTROY:
+      GiveQuit(hwnd);
+      PostQuitMessage(0);
+      return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+int Hold(HINSTANCE instance, const std::string& file, UINT command, DWORD data) {
+  helpFile = file;
+  WNDCLASS cls{};
+  cls.lpfnWndProc = ClientProc;
+  cls.hInstance = instance;
+  cls.lpszClassName = "HelpClient";
+  RegisterClass(&cls);
+  HWND window = CreateWindow("HelpClient", "Help client", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                             nullptr, nullptr, instance, nullptr);
+  Say("handed " + std::to_string(WinHelp(window, file.c_str(), command, data)));
+  SayEngine();
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
+  return 0;
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  char mode[16] = {}, file[200] = {};
+  unsigned command = 0;
+  unsigned long data = 0;
+  const int fields = std::sscanf(commandLine, "%15s %199s %u %lu", mode, file, &command, &data);
+  if (std::string(mode) == "query") {
+    SayEngine();
+    return 0;
+  }
+  if (std::string(mode) == "hold" && fields == 4) return Hold(instance, file, command, data);
+  Say("usage: hold FILE COMMAND DATA | query");
+  return 2;
+}

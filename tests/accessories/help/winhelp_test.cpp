@@ -1,0 +1,148 @@
+// WinHelp across programs on one display: programs that use help
+// (help_client) and the help engine WINHELP.EXE, on an Xvfb server of the
+// test's own. The engine is found beside the calling program.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "child_program.h"
+#include "help_format.h"
+#include "host_files.h"
+#include "temp_drive.h"
+#include "xvfb.h"
+
+namespace fs = std::filesystem;
+
+namespace zt::test {
+namespace {
+
+constexpr int kLineMs = 15000;
+
+// What an engine line tells: "engine <window> context <c> unknown <u>
+// owners <o>", or "engine none".
+struct EngineView {
+  std::string window = "none";
+  long context = 0, unknown = 0, owners = 0;
+};
+
+EngineView Parse(const std::string& line) {
+  EngineView view;
+  std::istringstream in(line);
+  std::string word;
+  in >> word >> view.window;
+  if (view.window == "none") return view;
+  in >> word >> view.context >> word >> view.unknown >> word >> view.owners;
+  return view;
+}
+
+help::File SmallHelp() {
+  help::File file;
+  file.title = "Test Help";
+  file.topics = {{1, "Contents", {{help::BlockKind::Paragraph, {{help::RunStyle::Jump, 300, "Editor"}}}}},
+                 {300, "The editor", {{help::BlockKind::Paragraph, {{help::RunStyle::Plain, 0, "Text."}}}}}};
+  return file;
+}
+
+class WinHelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.running()) << "Xvfb did not start";
+    std::vector<uint8_t> bytes = help::WriteFile(SmallHelp());
+    WriteHostFile(drive_ / "HELP" / "TEST.HLP", std::string(bytes.begin(), bytes.end()));
+    fs::create_directories(drive_ / "WINDOWS");
+  }
+
+  static std::unique_ptr<Child> Hold(const std::string& command, const std::string& data,
+                                     const std::string& file = "C:\\HELP\\TEST.HLP") {
+    return std::make_unique<Child>(
+        std::vector<std::string>{BinaryDir() + "/help_client", "hold", file, command, data});
+  }
+  static EngineView Query() {
+    return Parse(RunOutput({BinaryDir() + "/help_client", "query"}));
+  }
+  // The engine as the holding client saw it after its request.
+  static EngineView Seen(Child& client) { return Parse(client.WaitFor("engine ", kLineMs)); }
+  static bool EngineGoes() {
+    for (int i = 0; i < 500; ++i) {
+      if (Query().window == "none") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  XvfbServer server_;
+  TempDir dir_;
+  fs::path drive_ = dir_.path() / "C";
+  DriveMapping driveC_{'C', drive_};
+};
+
+TEST_F(WinHelpTest, OneEngineServesEveryProgramAndClosesWhenTheLastIsDone) {
+  auto first = Hold("1", "300");  // HELP_CONTEXT 300
+  EXPECT_EQ(first->WaitFor("handed ", kLineMs), "handed 1");
+  const EngineView started = Seen(*first);
+  EXPECT_NE(started.window, "none") << "the engine was started";
+  EXPECT_EQ(started.context, 300);
+  EXPECT_EQ(started.owners, 1);
+
+  auto second = Hold("1", "300");
+  EXPECT_EQ(second->WaitFor("handed ", kLineMs), "handed 1");
+  const EngineView reused = Seen(*second);
+  EXPECT_EQ(reused.window, started.window) << "the running engine took the second request";
+  EXPECT_EQ(reused.owners, 2);
+
+  first->Signal(SIGTERM);
+  EXPECT_EQ(first->WaitFor("quit ", kLineMs), "quit 1");
+  first->Wait(kLineMs);
+  EXPECT_EQ(Query().owners, 1) << "the engine stays for the other program";
+
+  second->Signal(SIGTERM);
+  EXPECT_EQ(second->WaitFor("quit ", kLineMs), "quit 1");
+  EXPECT_TRUE(EngineGoes()) << "the last HELP_QUIT closes the engine";
+}
+
+TEST_F(WinHelpTest, AnUnknownContextShowsTheContentsAndSaysSo) {
+  auto client = Hold("1", "999");
+  EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 1");
+  const EngineView view = Seen(*client);
+  EXPECT_EQ(view.context, 1) << "the contents";
+  EXPECT_EQ(view.unknown, 1);
+}
+
+TEST_F(WinHelpTest, TheIndexIsTheContents) {
+  auto client = Hold("3", "0");  // HELP_INDEX
+  EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 1");
+  const EngineView view = Seen(*client);
+  EXPECT_EQ(view.context, 1);
+  EXPECT_EQ(view.unknown, 0);
+}
+
+TEST_F(WinHelpTest, RequestsThatCannotBeHandedOverGiveFalse) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* command;
+  };
+  const Case cases[] = {
+      {"a name that is not a DOS path", "C:\\HELP\\BAD|NAME.HLP", "1"},
+      {"a name with a wildcard", "C:\\HELP\\*.HLP", "1"},
+      {"an unknown command", "C:\\HELP\\TEST.HLP", "77"},
+  };
+  for (const Case& c : cases) {
+    auto client = Hold(c.command, "300", c.file);
+    EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 0") << c.what;
+    EXPECT_EQ(Seen(*client).window, "none") << c.what << ": no engine was started";
+  }
+}
+
+TEST_F(WinHelpTest, QuitWithoutARunningEngineStartsNone) {
+  auto client = Hold("2", "0");  // HELP_QUIT
+  EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 1");
+  EXPECT_EQ(Seen(*client).window, "none");
+}
+
+}  // namespace
+}  // namespace zt::test
