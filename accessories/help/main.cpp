@@ -116,6 +116,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   requestMessage = RegisterWindowMessage(kRequestMessage);
   queryMessage = RegisterWindowMessage(kQueryMessage);
   CreateHelpFonts();
+  // The buttons, the scroll bar and the search window's controls are made
+  // with CreateWindow before any dialog.
+  zt::dlg::RegisterControlClasses();
   RegisterEngineClass(instance);
   RegisterTextClass(instance);
   RegisterSearchClass(instance);
@@ -133,6 +136,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   }
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
+    // Tab, Enter and Esc in the Search window work as in a dialog.
+    if (engine.search && IsDialogMessage(engine.search, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

@@ -102,8 +102,18 @@ void CreateSearchChildren(HWND window) {
                24, window, reinterpret_cast<HMENU>(IDCANCEL), engine.instance, nullptr);
 }
 
+// The label stands on the window's face colour.
+LRESULT LabelColours(WPARAM dc) {
+  static HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
+  return reinterpret_cast<LRESULT>(face);
+}
+
 LRESULT CALLBACK SearchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CTLCOLOR:
+      if (HIWORD(lParam) == CTLCOLOR_STATIC) return LabelColours(wParam);
+      return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_CREATE: CreateSearchChildren(hwnd); return 0;
     case WM_COMMAND:
       if (wParam == kSearchEdit && HIWORD(lParam) == EN_CHANGE) FillKeywords(EditText());

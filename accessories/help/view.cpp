@@ -39,7 +39,11 @@ void Paint(HWND hwnd) {
     SelectObject(dc, HelpFont(piece.font));
     SetTextColor(dc, piece.jump >= 0 ? kJumpColour : kTextColour);
     const int y = piece.y - engine.scrollY;
-    TextOut(dc, piece.x, y, piece.text.c_str(), static_cast<int>(piece.text.size()));
+    // A jump's underline stops at its last letter.
+    size_t length = piece.text.size();
+    if (piece.jump >= 0)
+      while (length > 0 && piece.text[length - 1] == ' ') --length;
+    TextOut(dc, piece.x, y, piece.text.c_str(), static_cast<int>(length));
     if (piece.jump >= 0 && piece.jump == engine.focusedJump && GetFocus() == hwnd) {
       RECT box{piece.x - 1, y, piece.x + piece.width + 1, y + piece.height};
       DrawFocusRect(dc, &box);
