@@ -19,7 +19,7 @@ if ! xdpyinfo >/dev/null 2>&1; then
   exit 1
 fi
 
-"$here/setup.sh" normal ZENTRAVE.EXE
+"$here/setup.sh" normal ZENTRAVE.EXE WINHELP.EXE zt_help_file
 built="$top/build/bin/ZENTRAVE.EXE"
 
 # Drive C: as the programs see it (README, "Drives and directories").
@@ -32,9 +32,16 @@ fi
 dest="$drive_c/ZENTRAVE"
 mkdir -p "$dest"
 
-# Replace the program in one step, so a copy that is running keeps its own file.
-install -m 755 "$built" "$dest/.ZENTRAVE.EXE.new"
-mv -f "$dest/.ZENTRAVE.EXE.new" "$dest/ZENTRAVE.EXE"
+# Replace a file in one step, so a program that is running keeps its own.
+replace() {
+  install -m "$1" "$2" "$3.new"
+  mv -f "$3.new" "$3"
+}
+replace 755 "$built" "$dest/ZENTRAVE.EXE"
+# The help file beside the program, the help engine in the Windows directory.
+replace 644 "$top/build/bin/ZENTRAVE.HLP" "$dest/ZENTRAVE.HLP"
+mkdir -p "$drive_c/WINDOWS"
+replace 755 "$top/build/bin/WINHELP.EXE" "$drive_c/WINDOWS/WINHELP.EXE"
 
 # Reminders kept beside the program in the build tree by earlier versions of
 # this script move with it once.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the run command on a copy of the scripts, with cmake, xdpyinfo and
 # the built program replaced by stand-ins that record how they were called:
-# the display is checked before anything is built, only the clock is built,
-# and the clock is installed into C:\ZENTRAVE and started from there.
+# the display is checked before anything is built, only the clock and its
+# help are built, the clock and its help file are installed into
+# C:\ZENTRAVE and the help engine into C:\WINDOWS, and the clock is started
+# from there.
 set -euo pipefail
 source_scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 work=$(mktemp -d)
@@ -28,6 +30,8 @@ cat > "$top/build/bin/ZENTRAVE.EXE" <<'FAKE'
 #!/usr/bin/env bash
 echo "started $0 in $(pwd) with $*" >> "$ZT_TEST_LOG"
 FAKE
+echo "help engine" > "$top/build/bin/WINHELP.EXE"
+echo "help file" > "$top/build/bin/ZENTRAVE.HLP"
 chmod +x "$work/fakebin/"* "$top/build/bin/ZENTRAVE.EXE"
 export PATH="$work/fakebin:$PATH" ZT_TEST_LOG="$work/log"
 
@@ -40,11 +44,17 @@ for display in "" ":dead"; do
   if grep -q cmake "$ZT_TEST_LOG"; then fail "built before checking DISPLAY='$display'"; fi
 done
 
-# A good display: only the clock is built, installed on drive C: and started there.
+# A good display: only the clock and its help are built, installed on drive
+# C: and the clock started there.
 drive="$work/driveC"
 echo "old reminders" > "$top/build/bin/ZENTRAVE.DAT"
 DISPLAY=:good ZT_DRIVE_C="$drive" run --an-argument || fail "run.sh failed: $(cat "$work/out")"
-grep -q -- "--build .* --target ZENTRAVE.EXE" "$ZT_TEST_LOG" || fail "the clock alone was not built"
+grep -q -- "--build .* --target ZENTRAVE.EXE WINHELP.EXE zt_help_file$" "$ZT_TEST_LOG" \
+  || fail "the clock and its help alone were not built: $(cat "$ZT_TEST_LOG")"
+[ "$(cat "$drive/ZENTRAVE/ZENTRAVE.HLP" 2>/dev/null)" = "help file" ] \
+  || fail "the help file is not beside the clock"
+[ "$(cat "$drive/WINDOWS/WINHELP.EXE" 2>/dev/null)" = "help engine" ] \
+  || fail "the help engine is not in C:\\WINDOWS"
 grep -q "started $drive/ZENTRAVE/ZENTRAVE.EXE in $drive/ZENTRAVE with --an-argument" "$ZT_TEST_LOG" \
   || fail "not started from C:\\ZENTRAVE: $(cat "$ZT_TEST_LOG")"
 [ "$(cat "$drive/ZENTRAVE/ZENTRAVE.DAT" 2>/dev/null)" = "old reminders" ] \
