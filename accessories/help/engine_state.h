@@ -14,6 +14,8 @@
 constexpr char kEngineClass[] = "ZtHelpEngine";
 constexpr char kTextClass[] = "ZtHelpText";
 constexpr char kSearchClass[] = "ZtHelpSearch";
+// The window's title while no help file with a title of its own is shown.
+constexpr char kUntitled[] = "Help window";
 // Registered messages: a request (lParam a global atom naming it), and a
 // question about what is shown (for programs that check on help).
 constexpr char kRequestMessage[] = "ZtHelpRequest";

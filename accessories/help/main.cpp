@@ -123,7 +123,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   RegisterTextClass(instance);
   RegisterSearchClass(instance);
   const RECT place = RememberedPlace();
-  engine.window = CreateWindow(kEngineClass, "Help", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+  engine.window = CreateWindow(kEngineClass, kUntitled, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                place.left, place.top, place.right - place.left,
                                place.bottom - place.top, nullptr, nullptr, instance, nullptr);
   if (!engine.window) return 1;

@@ -54,7 +54,7 @@ bool OpenHelpFile(const std::string& path) {
       help::ReadFile(bytes.data(), bytes.size(), engine.file, engine.readError)) {
     engine.loaded = true;
     engine.readError.clear();
-    SetWindowText(engine.window, engine.file.title.empty() ? "Help" : engine.file.title.c_str());
+    SetWindowText(engine.window, engine.file.title.empty() ? kUntitled : engine.file.title.c_str());
   }
   RelayoutTopic();
   UpdateButtons();

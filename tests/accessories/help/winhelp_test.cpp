@@ -3,6 +3,7 @@
 // test's own. The engine is found beside the calling program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -74,6 +75,19 @@ class WinHelpTest : public ::testing::Test {
     return false;
   }
 
+  // The request is taken, and the engine shows its message box.
+  static void ExpectReadErrorBoxFor(const char* file) {
+    auto client = Hold("1", "300", file);
+    EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 1");
+    bool boxShown = false;
+    for (int i = 0; i < 500 && !boxShown; ++i) {
+      const std::vector<std::string> titles = StackedTitles();
+      boxShown = std::find(titles.begin(), titles.end(), "Help") != titles.end();
+      if (!boxShown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(boxShown) << "the engine says it cannot read " << file;
+  }
+
   XvfbServer server_;
   TempDir dir_;
   fs::path drive_ = dir_.path() / "C";
@@ -136,6 +150,15 @@ TEST_F(WinHelpTest, RequestsThatCannotBeHandedOverGiveFalse) {
     EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 0") << c.what;
     EXPECT_EQ(Seen(*client).window, "none") << c.what << ": no engine was started";
   }
+}
+
+TEST_F(WinHelpTest, AMissingHelpFileIsReportedInABox) {
+  ExpectReadErrorBoxFor("C:\\HELP\\MISSING.HLP");
+}
+
+TEST_F(WinHelpTest, ADamagedHelpFileIsReportedInABox) {
+  WriteHostFile(drive_ / "HELP" / "DAMAGED.HLP", "ZTHELP and then nothing of a help file");
+  ExpectReadErrorBoxFor("C:\\HELP\\DAMAGED.HLP");
 }
 
 TEST_F(WinHelpTest, QuitWithoutARunningEngineStartsNone) {
