@@ -62,6 +62,12 @@ void OnCommand(WPARAM id) {
   SetFocus(engine.text);
 }
 
+// The place is taken while the window is still on the screen.
+void Close(HWND hwnd) {
+  RememberPlace(hwnd);
+  DestroyWindow(hwnd);
+}
+
 LRESULT TakeRequest(LPARAM atom) {
   char text[256] = {};
   if (!GlobalGetAtomName(static_cast<ATOM>(atom), text, sizeof text)) return 0;
@@ -79,12 +85,13 @@ LRESULT CALLBACK EngineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_VSCROLL: OnScrollBar(wParam, static_cast<short>(LOWORD(lParam))); return 0;
     case kReportUnreadable: ReportUnreadable(); return 0;
     case kCloseIfUnused:
-      if (engine.owners.empty()) DestroyWindow(hwnd);
+      if (engine.owners.empty()) Close(hwnd);
       return 0;
-    case WM_DESTROY:
-      RememberPlace(hwnd);
-      PostQuitMessage(0);
+    case WM_CLOSE: Close(hwnd); return 0;
+    case WM_ENDSESSION:
+      if (wParam) RememberPlace(hwnd);
       return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }

@@ -116,6 +116,18 @@ TEST_F(WinHelpTest, OneEngineServesEveryProgramAndClosesWhenTheLastIsDone) {
   second->Signal(SIGTERM);
   EXPECT_EQ(second->WaitFor("quit ", kLineMs), "quit 1");
   EXPECT_TRUE(EngineGoes()) << "the last HELP_QUIT closes the engine";
+  const std::string profile = ReadHostFile(drive_ / "WINDOWS" / "WINHELP.INI");
+  EXPECT_NE(profile.find("Width="), std::string::npos) << "the place is kept: " << profile;
+}
+
+TEST_F(WinHelpTest, TheEngineOpensWhereItWasLastTime) {
+  WriteHostFile(drive_ / "WINDOWS" / "WINHELP.INI",
+                "[Window]\r\nX=40\r\nY=30\r\nWidth=300\r\nHeight=260\r\n");
+  auto client = Hold("1", "300");
+  EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 1");
+  const std::string info = RunOutput({"xwininfo", "-name", "Test Help"});
+  for (const char* line : {"Absolute upper-left X:  40", "Absolute upper-left Y:  30"})
+    EXPECT_NE(info.find(line), std::string::npos) << line << " in " << info;
 }
 
 TEST_F(WinHelpTest, AnUnknownContextShowsTheContentsAndSaysSo) {
