@@ -24,6 +24,7 @@ constexpr char kQueryMessage[] = "ZtHelpQuery";
 constexpr WPARAM kQueryContext = 0;      // the context of the topic shown
 constexpr WPARAM kQueryUnknownAsked = 1;  // 1 when the last context asked was missing
 constexpr WPARAM kQueryOwners = 2;       // how many windows use help
+constexpr WPARAM kQueryScroll = 3;       // how far the topic is scrolled, in pixels
 
 // The engine's own messages.
 constexpr UINT kReportUnreadable = WM_USER + 1;

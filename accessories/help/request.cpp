@@ -105,6 +105,7 @@ LRESULT AnswerQuery(WPARAM question) {
                                     engine.file.topics[static_cast<size_t>(engine.topic)].context);
     case kQueryUnknownAsked: return engine.unknownAsked ? 1 : 0;
     case kQueryOwners: return static_cast<LRESULT>(engine.owners.size());
+    case kQueryScroll: return engine.scrollY;
     default: return 0;
   }
 }

@@ -6,7 +6,7 @@
 //   help_client query                    prints what the engine shows
 // What the engine shows: "engine none", or "engine <window> context
 // <topic's context> unknown <1 when the context asked was missing>
-// owners <windows using help>".
+// owners <windows using help> scroll <pixels the topic is scrolled>".
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,9 +32,10 @@ void SayEngine() {
   const long context = static_cast<long>(SendMessage(engine, query, 0, 0));
   const long unknown = static_cast<long>(SendMessage(engine, query, 1, 0));
   const long owners = static_cast<long>(SendMessage(engine, query, 2, 0));
+  const long scroll = static_cast<long>(SendMessage(engine, query, 3, 0));
   Say("engine " + std::to_string(reinterpret_cast<uintptr_t>(engine)) + " context " +
       std::to_string(context) + " unknown " + std::to_string(unknown) + " owners " +
-      std::to_string(owners));
+      std::to_string(owners) + " scroll " + std::to_string(scroll));
 }
 
 void GiveQuit(HWND hwnd) {

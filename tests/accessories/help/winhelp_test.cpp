@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -27,7 +28,7 @@ constexpr int kLineMs = 15000;
 // owners <o>", or "engine none".
 struct EngineView {
   std::string window = "none";
-  long context = 0, unknown = 0, owners = 0;
+  long context = 0, unknown = 0, owners = 0, scroll = 0;
 };
 
 EngineView Parse(const std::string& line) {
@@ -36,15 +37,18 @@ EngineView Parse(const std::string& line) {
   std::string word;
   in >> word >> view.window;
   if (view.window == "none") return view;
-  in >> word >> view.context >> word >> view.unknown >> word >> view.owners;
+  in >> word >> view.context >> word >> view.unknown >> word >> view.owners >> word >> view.scroll;
   return view;
 }
 
+// The contents with one jump, to a topic too long for the window.
 help::File SmallHelp() {
   help::File file;
   file.title = "Test Help";
   file.topics = {{1, "Contents", {{help::BlockKind::Paragraph, {{help::RunStyle::Jump, 300, "Editor"}}}}},
-                 {300, "The editor", {{help::BlockKind::Paragraph, {{help::RunStyle::Plain, 0, "Text."}}}}}};
+                 {300, "The editor", {}}};
+  for (int i = 0; i < 80; ++i)
+    file.topics[1].blocks.push_back({help::BlockKind::Bullet, {{help::RunStyle::Plain, 0, "A line."}}});
   return file;
 }
 
@@ -128,6 +132,47 @@ TEST_F(WinHelpTest, TheEngineOpensWhereItWasLastTime) {
   const std::string info = RunOutput({"xwininfo", "-name", "Test Help"});
   for (const char* line : {"Absolute upper-left X:  40", "Absolute upper-left Y:  30"})
     EXPECT_NE(info.find(line), std::string::npos) << line << " in " << info;
+}
+
+// Keys and clicks go to the engine's window through the X server.
+void Input(const std::vector<std::string>& args) {
+  std::vector<std::string> argv{"xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  RunOutput(argv);
+}
+
+// The engine as it is once `holds` is true of it, or as it last was.
+EngineView Until(const std::function<bool(const EngineView&)>& holds) {
+  EngineView view;
+  for (int i = 0; i < 250; ++i) {
+    view = Parse(RunOutput({BinaryDir() + "/help_client", "query"}));
+    if (holds(view)) return view;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return view;
+}
+
+TEST_F(WinHelpTest, JumpsAreFollowedByKeysAndClicksAndTopicsScroll) {
+  auto client = Hold("3", "0");
+  EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 1");
+  EXPECT_EQ(Seen(*client).context, 1);
+  const std::string engine =
+      RunOutput({"sh", "-c", "xdotool search --name '^Test Help$' | head -n 1"});
+  ASSERT_FALSE(engine.empty());
+  Input({"windowfocus", "--sync", engine.substr(0, engine.find('\n'))});
+
+  Input({"key", "Tab", "Return"});
+  EXPECT_EQ(Until([](const EngineView& v) { return v.context == 300; }).context, 300)
+      << "Tab chose the jump, Enter followed it";
+  Input({"key", "Next"});
+  EXPECT_GT(Until([](const EngineView& v) { return v.scroll > 0; }).scroll, 0) << "Page Down";
+  Input({"key", "ctrl+End"});
+  const long bottom = Until([](const EngineView& v) { return v.scroll > 300; }).scroll;
+  EXPECT_GT(bottom, 300) << "Ctrl+End goes to the end of the long topic";
+  Input({"key", "ctrl+Home"});
+  EXPECT_EQ(Until([](const EngineView& v) { return v.scroll == 0; }).scroll, 0) << "Ctrl+Home";
+  Input({"key", "BackSpace"});
+  EXPECT_EQ(Until([](const EngineView& v) { return v.context == 1; }).context, 1) << "Back";
 }
 
 TEST_F(WinHelpTest, AnUnknownContextShowsTheContentsAndSaysSo) {
