@@ -26,6 +26,10 @@ constexpr WPARAM kQueryUnknownAsked = 1;  // 1 when the last context asked was m
 constexpr WPARAM kQueryOwners = 2;       // how many windows use help
 constexpr WPARAM kQueryScroll = 3;       // how far the topic is scrolled, in pixels
 
+// An engine started for a request that never came ends after this long.
+constexpr UINT kIdleTimer = 1;
+constexpr UINT kIdleTimeoutMs = 30000;
+
 // The engine's own messages.
 constexpr UINT kReportUnreadable = WM_USER + 1;
 // Closes the window unless a request came in since the last HELP_QUIT.

@@ -88,6 +88,10 @@ LRESULT CALLBACK EngineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       if (engine.owners.empty()) Close(hwnd);
       return 0;
     case WM_CLOSE: Close(hwnd); return 0;
+    case WM_TIMER:
+      KillTimer(hwnd, kIdleTimer);
+      if (engine.owners.empty() && !IsWindowVisible(hwnd)) DestroyWindow(hwnd);
+      return 0;
     case WM_ENDSESSION:
       if (wParam) RememberPlace(hwnd);
       return 0;
@@ -140,6 +144,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
     if (OpenHelpFile(file)) ShowTopic(0, false);
     else PostMessage(engine.window, kReportUnreadable, 0, 0);
     ShowWindow(engine.window, show);
+  } else {
+    SetTimer(engine.window, kIdleTimer, kIdleTimeoutMs, nullptr);
   }
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
