@@ -1,7 +1,10 @@
 #include "help_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
+#include <strings.h>
 
 namespace help {
 namespace {
@@ -276,6 +279,37 @@ std::vector<std::string> WordsOf(const std::string& text) {
   }
   if (!word.empty()) words.push_back(std::move(word));
   return words;
+}
+
+std::vector<const IndexEntry*> KeywordsStartingWith(const File& file, const std::string& typed) {
+  std::vector<const IndexEntry*> found;
+  for (const IndexEntry& entry : file.keywords)
+    if (entry.word.size() >= typed.size() &&
+        strncasecmp(entry.word.c_str(), typed.c_str(), typed.size()) == 0)
+      found.push_back(&entry);
+  return found;
+}
+
+std::vector<uint16_t> TopicsWithAllWords(const File& file, const std::string& typed) {
+  std::vector<uint16_t> found;
+  bool first = true;
+  for (const std::string& word : WordsOf(typed)) {
+    auto entry = std::find_if(file.words.begin(), file.words.end(),
+                              [&](const IndexEntry& e) { return e.word == word; });
+    if (entry == file.words.end()) return {};
+    std::vector<uint16_t> these = entry->topics;
+    std::sort(these.begin(), these.end());
+    if (first) {
+      found = these;
+    } else {
+      std::vector<uint16_t> both;
+      std::set_intersection(found.begin(), found.end(), these.begin(), these.end(),
+                            std::back_inserter(both));
+      found = both;
+    }
+    first = false;
+  }
+  return found;
 }
 
 }  // namespace help

@@ -72,4 +72,10 @@ std::string PlainText(const Topic& topic);
 // and digits, in lower case.
 std::vector<std::string> WordsOf(const std::string& text);
 
+// The keyword entries that begin with `typed` (without regard to case),
+// in index order.
+std::vector<const IndexEntry*> KeywordsStartingWith(const File& file, const std::string& typed);
+// The topics, by number, whose text has every word of `typed`.
+std::vector<uint16_t> TopicsWithAllWords(const File& file, const std::string& typed);
+
 }  // namespace help

@@ -1,10 +1,6 @@
 // The Search window: the keywords that begin with what is typed (the list
 // follows each key), or, when no keyword does, the topics that have every
 // typed word in their text. The same window lists the History.
-#include <algorithm>
-#include <set>
-#include <strings.h>
-
 #include "engine_state.h"
 
 namespace {
@@ -23,40 +19,15 @@ void AddTopicItem(const std::string& text, int topic) {
   if (at >= 0) SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), topic);
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
-}
-
-// Topics that have every one of the words.
-std::vector<int> TopicsWithWords(const std::vector<std::string>& words) {
-  std::set<int> found;
-  bool first = true;
-  for (const std::string& word : words) {
-    std::set<int> these;
-    for (const help::IndexEntry& entry : engine.file.words)
-      if (entry.word == word) these.insert(entry.topics.begin(), entry.topics.end());
-    if (first) found = these;
-    else {
-      std::set<int> both;
-      std::set_intersection(found.begin(), found.end(), these.begin(), these.end(),
-                            std::inserter(both, both.end()));
-      found = both;
-    }
-    first = false;
-  }
-  return {found.begin(), found.end()};
-}
-
 void FillKeywords(const std::string& typed) {
   SendMessage(list, LB_RESETCONTENT, 0, 0);
-  for (const help::IndexEntry& entry : engine.file.keywords)
-    if (StartsWith(entry.word, typed) && !entry.topics.empty())
-      AddTopicItem(entry.word, entry.topics.front());
+  for (const help::IndexEntry* entry : help::KeywordsStartingWith(engine.file, typed))
+    if (!entry->topics.empty()) AddTopicItem(entry->word, entry->topics.front());
   if (SendMessage(list, LB_GETCOUNT, 0, 0) > 0 || typed.empty()) {
     SetWindowText(label, "Keywords:");
   } else {
     SetWindowText(label, "Topics with these words:");
-    for (int topic : TopicsWithWords(help::WordsOf(typed)))
+    for (uint16_t topic : help::TopicsWithAllWords(engine.file, typed))
       AddTopicItem(engine.file.topics[static_cast<size_t>(topic)].title, topic);
   }
   SendMessage(list, LB_SETCURSEL, 0, 0);

@@ -78,6 +78,24 @@ TEST(HelpCompiler, EveryWordOfTheTextIsIndexed) {
   EXPECT_EQ(topicsOf("the"), (std::vector<uint16_t>{0, 1})) << "lower case, each topic once";
 }
 
+TEST(HelpSearch, KeywordsFollowWhatIsTypedAndWordsFindTopics) {
+  const help::File file = Compiled(kSource);
+  auto keywords = [&](const std::string& typed) {
+    std::string list;
+    for (const help::IndexEntry* entry : help::KeywordsStartingWith(file, typed))
+      list += entry->word + ";";
+    return list;
+  };
+  EXPECT_EQ(keywords(""), "contents;editor;Index;");
+  EXPECT_EQ(keywords("IN"), "Index;") << "without regard to case";
+  EXPECT_EQ(keywords("inx"), "");
+  EXPECT_EQ(help::TopicsWithAllWords(file, "the"), (std::vector<uint16_t>{0, 1}));
+  EXPECT_EQ(help::TopicsWithAllWords(file, "The DATE"), (std::vector<uint16_t>{1}))
+      << "every word, without regard to case";
+  EXPECT_EQ(help::TopicsWithAllWords(file, "date read"), (std::vector<uint16_t>{}));
+  EXPECT_EQ(help::TopicsWithAllWords(file, "nowhere"), (std::vector<uint16_t>{}));
+}
+
 TEST(HelpCompiler, FaultsInTheSourceNameTheirLine) {
   struct Case {
     const char* source;
