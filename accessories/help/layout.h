@@ -9,7 +9,15 @@
 #include "help_format.h"
 #include "winapi.h"
 
-enum FontKind { kFontTitle, kFontHeading, kFontBody, kFontBold, kFontItalic, kFontJump, kFontCount };
+enum FontKind {
+  kFontTitle,
+  kFontHeading,
+  kFontBody,
+  kFontBold,
+  kFontItalic,
+  kFontJump,
+  kFontCount
+};
 
 struct Piece {
   int x = 0, y = 0, width = 0, height = 0;

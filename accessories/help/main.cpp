@@ -18,19 +18,21 @@ constexpr int kGap = 4;
 UINT requestMessage = 0;
 UINT queryMessage = 0;
 
+HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)); }
+
 void CreateChildren(HWND window) {
   static const char* const kLabels[4] = {"&Contents", "&Search", "&Back", "H&istory"};
   for (int i = 0; i < 4; ++i) {
     engine.buttons[i] = CreateWindow("BUTTON", kLabels[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
                                      kGap + i * (kButtonWidth + kGap), kGap, kButtonWidth,
                                      kButtonHeight, window,
-                                     reinterpret_cast<HMENU>(static_cast<uintptr_t>(kContentsButton + i)),
+                                     ControlId(kContentsButton + i),
                                      engine.instance, nullptr);
   }
   engine.text = CreateWindow(kTextClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 10, 10,
                              window, nullptr, engine.instance, nullptr);
   engine.scrollBar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 10, 10,
-                                  window, reinterpret_cast<HMENU>(static_cast<uintptr_t>(kScrollBar)),
+                                  window, ControlId(kScrollBar),
                                   engine.instance, nullptr);
 }
 
@@ -149,8 +151,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   }
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
-    // Tab, Enter and Esc in the Search window work as in a dialog.
+    // Keys work as in a dialog: in the Search window Tab, Enter and Esc,
+    // in the main window the buttons' underlined letters with Alt.
     if (engine.search && IsDialogMessage(engine.search, &msg)) continue;
+    if (engine.window && IsDialogMessage(engine.window, &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

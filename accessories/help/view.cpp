@@ -117,6 +117,8 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: RelayoutTopic(); return 0;
     case WM_LBUTTONDOWN: OnClick(LOWORD(lParam), HIWORD(lParam)); return 0;
     case WM_KEYDOWN: OnKey(wParam); return 0;
+    // Tab and Enter move among and follow the jumps, not the buttons.
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);

@@ -38,7 +38,8 @@ bool Compile(const char* sourcePath, help::File& file) {
   }
   std::vector<std::string> errors;
   if (help::ParseSource(source, file, errors)) return true;
-  for (const std::string& error : errors) std::fprintf(stderr, "%s: %s\n", sourcePath, error.c_str());
+  for (const std::string& error : errors)
+    std::fprintf(stderr, "%s: %s\n", sourcePath, error.c_str());
   return false;
 }
 

@@ -3,6 +3,7 @@
 //       own, prints "handed <result>" and what the engine shows, and keeps
 //       its window until its session ends, when it gives HELP_QUIT
 //       ("quit <result>")
+//       (with COMMAND 257, HELP_KEY, DATA is the keyword)
 //   help_client query                    prints what the engine shows
 // What the engine shows: "engine none", or "engine <window> context
 // <topic's context> unknown <1 when the context asked was missing>
@@ -57,7 +58,7 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   }
 }
 
-int Hold(HINSTANCE instance, const std::string& file, UINT command, DWORD data) {
+int Hold(HINSTANCE instance, const std::string& file, UINT command, const std::string& data) {
   helpFile = file;
   WNDCLASS cls{};
   cls.lpfnWndProc = ClientProc;
@@ -66,7 +67,10 @@ int Hold(HINSTANCE instance, const std::string& file, UINT command, DWORD data) 
   RegisterClass(&cls);
   HWND window = CreateWindow("HelpClient", "Help client", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                              nullptr, nullptr, instance, nullptr);
-  Say("handed " + std::to_string(WinHelp(window, file.c_str(), command, data)));
+  const DWORD number = static_cast<DWORD>(std::strtoul(data.c_str(), nullptr, 10));
+  const BOOL handed = command == HELP_KEY ? WinHelpKey(window, file.c_str(), data.c_str())
+                                          : WinHelp(window, file.c_str(), command, number);
+  Say("handed " + std::to_string(handed));
   SayEngine();
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) DispatchMessage(&msg);
@@ -76,10 +80,9 @@ int Hold(HINSTANCE instance, const std::string& file, UINT command, DWORD data) 
 }  // namespace
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-  char mode[16] = {}, file[200] = {};
+  char mode[16] = {}, file[200] = {}, data[64] = {};
   unsigned command = 0;
-  unsigned long data = 0;
-  const int fields = std::sscanf(commandLine, "%15s %199s %u %lu", mode, file, &command, &data);
+  const int fields = std::sscanf(commandLine, "%15s %199s %u %63s", mode, file, &command, data);
   if (std::string(mode) == "query") {
     SayEngine();
     return 0;

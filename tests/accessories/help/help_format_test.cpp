@@ -175,7 +175,8 @@ TEST(HelpFile, DamagedFilesGiveAClearError) {
 TEST(HelpFile, AFileCutAnywhereIsRefused) {
   const std::vector<uint8_t> good = Bytes();
   for (size_t size = 0; size < good.size(); ++size) {
-    const std::string error = ReadError(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)));
+    const std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(size));
+    const std::string error = ReadError(cut);
     EXPECT_TRUE(error == "is not a help file" || error.rfind("is cut short", 0) == 0)
         << size << " bytes: " << error;
   }

@@ -45,10 +45,13 @@ EngineView Parse(const std::string& line) {
 help::File SmallHelp() {
   help::File file;
   file.title = "Test Help";
-  file.topics = {{1, "Contents", {{help::BlockKind::Paragraph, {{help::RunStyle::Jump, 300, "Editor"}}}}},
+  using help::BlockKind;
+  using help::RunStyle;
+  file.topics = {{1, "Contents", {{BlockKind::Paragraph, {{RunStyle::Jump, 300, "Editor"}}}}},
                  {300, "The editor", {}}};
+  file.keywords = {{"Editor", {1}}};
   for (int i = 0; i < 80; ++i)
-    file.topics[1].blocks.push_back({help::BlockKind::Bullet, {{help::RunStyle::Plain, 0, "A line."}}});
+    file.topics[1].blocks.push_back({BlockKind::Bullet, {{RunStyle::Plain, 0, "A line."}}});
   return file;
 }
 
@@ -189,6 +192,18 @@ TEST_F(WinHelpTest, TheIndexIsTheContents) {
   const EngineView view = Seen(*client);
   EXPECT_EQ(view.context, 1);
   EXPECT_EQ(view.unknown, 0);
+}
+
+TEST_F(WinHelpTest, AKeywordShowsItsTopicOrTheContents) {
+  struct Case {
+    const char* keyword;
+    long context;
+  };
+  for (const Case& c : {Case{"editor", 300}, Case{"nothing", 1}}) {
+    auto client = Hold("257", c.keyword);  // HELP_KEY
+    EXPECT_EQ(client->WaitFor("handed ", kLineMs), "handed 1") << c.keyword;
+    EXPECT_EQ(Seen(*client).context, c.context) << c.keyword;
+  }
 }
 
 TEST_F(WinHelpTest, RequestsThatCannotBeHandedOverGiveFalse) {
