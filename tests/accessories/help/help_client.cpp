@@ -1,6 +1,7 @@
 // A program that uses help, for the tests of WinHelp across programs.
 //   help_client hold FILE COMMAND DATA   asks for help from a window of its
-//       own, prints "handed <result>" and what the engine shows, and keeps
+//       own, prints "asked <time>", "answered <time>" (seconds on the
+//       monotonic clock), "handed <result>" and what the engine shows, and keeps
 //       its window until its session ends, when it gives HELP_QUIT
 //       ("quit <result>")
 //       (with COMMAND 257, HELP_KEY, DATA is the keyword)
@@ -8,6 +9,7 @@
 // What the engine shows: "engine none", or "engine <window> context
 // <topic's context> unknown <1 when the context asked was missing>
 // owners <windows using help> scroll <pixels the topic is scrolled>".
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,13 @@ bool quitGiven = false;
 
 void Say(const std::string& line) {
   std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// "<what> <seconds>" on the monotonic clock, for the help benchmark.
+void SayTime(const char* what) {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  std::printf("%s %.6f\n", what, std::chrono::duration<double>(now).count());
   std::fflush(stdout);
 }
 
@@ -68,8 +77,10 @@ int Hold(HINSTANCE instance, const std::string& file, UINT command, const std::s
   HWND window = CreateWindow("HelpClient", "Help client", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                              nullptr, nullptr, instance, nullptr);
   const DWORD number = static_cast<DWORD>(std::strtoul(data.c_str(), nullptr, 10));
+  SayTime("asked");
   const BOOL handed = command == HELP_KEY ? WinHelpKey(window, file.c_str(), data.c_str())
                                           : WinHelp(window, file.c_str(), command, number);
+  SayTime("answered");
   Say("handed " + std::to_string(handed));
   SayEngine();
   MSG msg;
