@@ -27,13 +27,16 @@ constexpr int kEngineStartPollMs = 20;
 constexpr size_t kMaxRequestText = 255;
 constexpr size_t kMaxHelpFileName = 127;
 
-bool IsHelpFileName(LPCSTR name) {
-  if (name == nullptr || name[0] == '\0') return false;
+// The help file's full DOS path (the engine's current directory is not
+// the caller's), or empty for a name that is not a DOS path.
+std::string FullHelpFileName(LPCSTR name) {
+  if (name == nullptr || name[0] == '\0') return {};
   std::string text = name;
-  if (text.size() > kMaxHelpFileName) return false;
-  if (text.find_first_of(" \t\r\n") != std::string::npos) return false;
+  if (text.size() > kMaxHelpFileName) return {};
+  if (text.find_first_of(" \t\r\n") != std::string::npos) return {};
   zt::kernel::DosPath parsed;
-  return zt::kernel::ParseDosPath(text, parsed) == 0;
+  if (zt::kernel::ParseDosPath(text, parsed) != 0) return {};
+  return zt::kernel::FormatDosPath(parsed);
 }
 
 bool IsKnownCommand(UINT command) {
@@ -50,7 +53,8 @@ bool IsKnownCommand(UINT command) {
 }
 
 // "<command> <data> <owner> <file>", then a tab and the keyword if any.
-std::string RequestText(HWND owner, LPCSTR helpFile, UINT command, DWORD data, LPCSTR keyword) {
+std::string RequestText(HWND owner, const std::string& helpFile, UINT command, DWORD data,
+                        LPCSTR keyword) {
   char numbers[64];
   std::snprintf(numbers, sizeof numbers, "%u %lu %llu ", command, static_cast<unsigned long>(data),
                 static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(owner)));
@@ -101,8 +105,9 @@ HWND StartEngine() {
 
 BOOL HandOver(HWND owner, LPCSTR helpFile, UINT command, DWORD data, LPCSTR keyword) {
   if (zt::CurrentStation() == nullptr) return FALSE;
-  if (!IsHelpFileName(helpFile) || !IsKnownCommand(command)) return FALSE;
-  std::string request = RequestText(owner, helpFile, command, data, keyword);
+  const std::string file = FullHelpFileName(helpFile);
+  if (file.empty() || !IsKnownCommand(command)) return FALSE;
+  std::string request = RequestText(owner, file, command, data, keyword);
   if (request.size() > kMaxRequestText) return FALSE;
   HWND engine = RunningEngine();
   // Nothing to close when no engine runs.
