@@ -5,10 +5,6 @@
 #include "ruler/seams.h"
 #include "winapi.h"
 
-#ifndef HELP_INDEX
-#define HELP_INDEX 0x0003
-#endif
-
 // The main dialog's help context: shown as the help file's index.
 constexpr DWORD IndexHelpContext = 8;
 

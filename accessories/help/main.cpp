@@ -129,9 +129,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show)
   requestMessage = RegisterWindowMessage(kRequestMessage);
   queryMessage = RegisterWindowMessage(kQueryMessage);
   CreateHelpFonts();
-  // The buttons, the scroll bar and the search window's controls are made
-  // with CreateWindow before any dialog.
-  zt::dlg::RegisterControlClasses();
   RegisterEngineClass(instance);
   RegisterTextClass(instance);
   RegisterSearchClass(instance);

@@ -5,9 +5,9 @@
 namespace zt::dlg {
 
 // Registers the dialog class and the control classes as global classes
-// (again after zt::user::ShutdownUser). Every dialog-manager call does it
-// on first use; code that creates controls with CreateWindow before any
-// dialog (a test) calls it first.
+// (again after zt::user::ShutdownUser). A program's start-up does it, and
+// every dialog-manager call on first use; a test that creates controls with
+// CreateWindow before any dialog calls it first.
 void RegisterControlClasses();
 
 }  // namespace zt::dlg

@@ -10,6 +10,7 @@
 
 #include "backend/end_signals.h"
 #include "backend/station.h"
+#include "dlgmgr/host.h"
 #include "kernel/dos_path.h"
 #include "kernel/idle.h"
 #include "mmsystem/host.h"
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
   }
   zt::SetBackend(std::move(backend));
   zt::user::InitUser();
+  // The standard control classes exist from the start, as on the
+  // interface's own systems, so a program may create a control with
+  // CreateWindow before it makes any dialog.
+  zt::dlg::RegisterControlClasses();
   ConnectSound();
   zt::RunWhenIdle(ReturnFreeHeap);
   if (!ProgramFileReachable(argc > 0 ? argv[0] : "program")) {

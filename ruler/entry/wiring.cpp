@@ -48,7 +48,10 @@ void WireReminderEditor() { dataSeams.reminderEditor = ReminderDialog; }
 
 void WireChooseReminder() { rulerSeams.chooseReminderDialog = ChooseRmdrDialog; }
 
-void WireHelp() { rulerSeams.showHelp = ShowHelpForRuler; }
+void WireHelp() {
+  rulerSeams.showHelp = ShowHelpForRuler;
+  helpSeams.winHelp = WinHelp;
+}
 
 void WireFirstTimeDialog() { rulerSeams.firstTimeDialog = FirstTimeDialog; }
 

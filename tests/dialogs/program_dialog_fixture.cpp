@@ -58,8 +58,8 @@ void ProgramDialogTest::SetUp() {
 }
 
 void ProgramDialogTest::UseRealHelp() {
-  helpSeams.winHelp = RecordWinHelp;
   WireHelp();
+  helpSeams.winHelp = RecordWinHelp;  // the engine's part recorded, not run
 }
 
 void ProgramDialogTest::TearDown() {

@@ -1,7 +1,7 @@
 // Fuzz target of the compiled help file's reader: any bytes are read
 // without going out of bounds, and a file that reads is whole (every jump
 // leads to a topic, every index entry names topics that exist). The seed
-// corpus in help_file_seed/ is a small compiled file.
+// corpus (corpus/help_file/) is a small compiled file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
