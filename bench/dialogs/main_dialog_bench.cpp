@@ -7,73 +7,26 @@
 
 #include <cstdlib>
 
-#include "bench_reminders.h"
-#include "data/daynumber.h"
+#include "bench_program.h"
 #include "data/reminders.h"
 #include "dialogs/calendar.h"
 #include "dialogs/main_dialog.h"
-#include "headless/headless.h"
 #include "headless_pump.h"
-#include "host_files.h"
 #include "kernel/clock.h"
-#include "kernel/host.h"
 #include "resources/resource_ids.h"
-#include "ruler/entry/wiring.h"
-#include "ruler/seams.h"
-#include "ruler/startup.h"
 #include "ruler/state.h"
-#include "temp_drive.h"
-#include "user/host.h"
 #include "winapi.h"
 
 namespace {
 
-constexpr zt::LocalDateTime kStart{1996, 3, 12, 10, 30, 0, 2};
-
-int ProgramName(HINSTANCE, LPSTR buffer, int size) {
-  lstrcpyn(buffer, "C:\\ZT\\ZENTRAVE.EXE", size);
-  return lstrlen(buffer);
-}
-
-// The program started on a fresh drive C: in a temporary directory.
-class Program {
+class Program : public BenchProgram {
  public:
-  Program() {
-    if (drive_.root().empty()) std::abort();
-    zt::test::WriteHostFile(drive_.HostPath("ZT/ZENTRAVE.HLP"), "help");
-    zt::test::WriteHostFile(drive_.HostPath("WINDOWS/ZENTRAVE.INI"),
-                            "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
-    const WORD today = DayNumberFromDate(kStart.year, kStart.month, kStart.day);
-    if (!WriteBenchReminders(drive_.HostPath("ZT/ZENTRAVE.DAT").string(), today,
-                             kStart.hour * 60 + kStart.minute))
-      std::abort();
-    zt::InitKernel();
-    zt::UseVirtualClock(kStart);
-    zt::SetBackend(zt::CreateHeadlessBackend(1280, 1024));
-    zt::user::InitUser();
-    WireProgram();
-    rulerSeams.programFileName = ProgramName;
-    rulerSeams.programFileIntact = [] { return TRUE; };
-    if (!StartProgram(HandleFromValue<HINSTANCE>(1), nullptr)) std::abort();
-    zt::headless::PumpUntilIdle();
-  }
-  ~Program() {
-    EndProgram();
-    zt::user::ShutdownUser();
-    zt::UseSystemClock();
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
   static HWND OpenDialog() {
     HWND dialog = CreateDialog(programInstance, "MainDialog", rulerWindow, MainDialogProc);
     ShowWindow(dialog, SW_SHOWNORMAL);
     zt::headless::PumpUntilIdle();
     return dialog;
   }
-
- private:
-  zt::test::TempDrive drive_;
 };
 
 void BM_OpenMainDialog(benchmark::State& state) {
