@@ -24,15 +24,6 @@ namespace {
 
 using namespace zt::e2e;
 
-template <typename F>
-bool Eventually(F done, int ms = 10000) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
-
 struct Place {
   int x, y, width, height;
 };

@@ -3,10 +3,12 @@
 // reading its profile.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "xvfb.h"
@@ -30,6 +32,16 @@ using zt::test::StackedTitles;
 std::filesystem::path InstallProgram(const std::filesystem::path& drive, const std::string& settings);
 // The keys of [Zentraver] in a profile file.
 std::map<std::string, std::string> ProfileKeys(const std::filesystem::path& file);
+
+// Polls `done` every 50 ms for up to `ms`; its last answer.
+template <typename F>
+bool Eventually(F done, int ms = 10000) {
+  for (int waited = 0; waited < ms; waited += 50) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
 
 // While it lives, the programs a test starts have their clock start at
 // `localTime` ("2027-03-10 10:00", through ZT_START_TIME) and run on from

@@ -49,15 +49,6 @@ int SymbolX() {
   return -1;
 }
 
-template <typename F>
-bool Eventually(F done, int ms = 20000) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
-
 std::vector<ReminderRecord> Records(const fs::path& file) {
   std::vector<ReminderRecord> records;
   std::ifstream in(file, std::ios::binary);
@@ -116,7 +107,7 @@ TEST(ClockProgram, DoubleClickOnTheStripCreatesAReminderInTheEditor) {
   Type("Room 4");
   Keys("Return", 1);
 
-  ASSERT_TRUE(Eventually([&] { return Records(data).size() == 1; })) << "ZENTRAVE.DAT not written";
+  ASSERT_TRUE(Eventually([&] { return Records(data).size() == 1; }, 20000)) << "ZENTRAVE.DAT not written";
   const ReminderRecord r = Records(data).front();
   EXPECT_EQ(r.date, DayNumberFromDate(2027, 3, 10));
   EXPECT_EQ(r.time, 14 * 60 + 30);
@@ -128,7 +119,7 @@ TEST(ClockProgram, DoubleClickOnTheStripCreatesAReminderInTheEditor) {
   // The symbol of 14:30 on a ruler of the whole day, a little beyond the
   // ruler's middle.
   int x = -1;
-  EXPECT_TRUE(Eventually([&] { return (x = SymbolX()) != -1; })) << "no symbol on the strip";
+  EXPECT_TRUE(Eventually([&] { return (x = SymbolX()) != -1; }, 20000)) << "no symbol on the strip";
   EXPECT_NEAR(x, 5 + (kScreenWidth - 10) * 870 / 1440, 40);
 
   clock.Signal(SIGTERM);

@@ -23,16 +23,6 @@ namespace {
 
 using namespace zt::e2e;
 
-// Polls `done` every 50 ms for up to `ms`.
-template <typename F>
-bool Eventually(F done, int ms = 10000) {
-  for (int waited = 0; waited < ms; waited += 50) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return done();
-}
-
 bool PlacedAt(int x, int y, int width, int height) {
   return Eventually([&] {
     const auto info = WindowInfo("Zentraver");
