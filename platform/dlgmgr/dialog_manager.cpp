@@ -141,10 +141,13 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const rsrc::DialogTemplate& t,
 }
 
 int RunModalDialog(HWND dialog, HWND owner, bool ownerWasEnabled) {
-  DialogState* state = FindDialog(dialog);
+  // The dialog's state is looked up afresh after every call that can run
+  // other code: a message sent by another program while this one waits
+  // can destroy the dialog and free its state.
+  DialogState* state = nullptr;
   bool quit = false;
   int quitCode = 0;
-  while (state && !state->ended) {
+  while ((state = FindDialog(dialog)) && !state->ended) {
     MSG msg;
     if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (owner && !(GetWindowLong(dialog, GWL_STYLE) & DS_NOIDLEMSG))
@@ -166,8 +169,8 @@ int RunModalDialog(HWND dialog, HWND owner, bool ownerWasEnabled) {
         DispatchMessage(&msg);
       }
     }
-    state = FindDialog(dialog);
   }
+  state = FindDialog(dialog);
   int result = state ? state->result : -1;
   if (owner && ownerWasEnabled) EnableWindow(owner, TRUE);
   if (IsWindow(dialog)) {
