@@ -7,6 +7,8 @@
 #include <numeric>
 
 #include "data/datetext.h"
+#include "data/icalendar.h"
+#include "data/settings.h"
 #include "data/daynumber.h"
 #include "data/reminder_file.h"
 #include "data/reminders.h"
@@ -24,6 +26,8 @@ constexpr const char* kUsage =
     "       [/repeat once|daily|weekdays|weekly|monthly|yearly] [/alarm] [/warn] [/flash]\n"
     "  /list [/from DATE] [/to DATE] [/tsv]\n"
     "  /delete N\n"
+    "  /export FILE.ics\n"
+    "  /import FILE.ics\n"
     "WHEN: a date and time in your formats or as 2026-12-31 14:30,\n"
     "      today 14:30, tomorrow 9:00, +45m, +2h, +3d.\n"
     "DURATION: minutes, or 1h30m. N: the number /list shows.\n";
@@ -230,6 +234,44 @@ CommandResult Delete(const std::vector<std::string>& words) {
   return SaveOrFail("");
 }
 
+constexpr LONG kLargestCalendar = 8L << 20;
+
+// The whole of a file; FALSE when it cannot be read or is too large.
+bool ReadWholeFile(const std::string& path, std::string* text) {
+  OFSTRUCT ofs{};
+  HFILE file = OpenFile(path.c_str(), &ofs, OF_READ);
+  if (file == HFILE_ERROR) return false;
+  const LONG length = _llseek(file, 0, FILE_END);
+  bool ok = length >= 0 && length <= kLargestCalendar && _llseek(file, 0, FILE_BEGIN) == 0;
+  if (ok) {
+    text->assign(static_cast<size_t>(length), '\0');
+    ok = length == 0 || _lread(file, text->data(), static_cast<UINT>(length)) == static_cast<UINT>(length);
+  }
+  _lclose(file);
+  return ok;
+}
+
+CommandResult Export(const std::vector<std::string>& words) {
+  if (words.size() != 2) return Fail(kUsageError, "/export needs a file name");
+  const std::string text = RemindersToCalendar(EarlyWarning);
+  const int error = DosReplaceFileContents(words[1].c_str(), text.data(), static_cast<DWORD>(text.size()));
+  if (error != 0) return Fail(kFailure, "cannot write " + words[1] + " (error " + std::to_string(error) + ")");
+  return Succeed(std::to_string(reminderCount) + " reminders exported\n");
+}
+
+CommandResult Import(const std::vector<std::string>& words, WORD today, WORD now) {
+  if (words.size() != 2) return Fail(kUsageError, "/import needs a file name");
+  std::string text;
+  if (!ReadWholeFile(words[1], &text)) return Fail(kFailure, "cannot read " + words[1]);
+  const ImportReport report = CalendarToReminders(text, today, now);
+  if (!report.error.empty()) return Fail(kFailure, report.error);
+  std::string output = std::to_string(report.added) + " reminders imported";
+  if (report.simplified) output += ", " + std::to_string(report.simplified) + " repetitions made one-off";
+  if (report.cut) output += ", " + std::to_string(report.cut) + " texts cut";
+  if (report.skipped) output += ", " + std::to_string(report.skipped) + " entries without a usable start left out";
+  return SaveOrFail(output + "\n");
+}
+
 // A file whose length is no whole number of records is damaged.
 bool ReminderFileDamaged() {
   OFSTRUCT ofs{};
@@ -268,7 +310,8 @@ std::vector<std::string> SplitCommandLine(LPCSTR commandLine) {
 BOOL IsReminderCommand(const std::vector<std::string>& words) {
   if (words.empty() || !IsSwitch(words[0])) return FALSE;
   const std::string name = SwitchName(words[0]);
-  return name == "?" || name == "add" || name == "list" || name == "delete";
+  return name == "?" || name == "add" || name == "list" || name == "delete" || name == "export" ||
+         name == "import";
 }
 
 CommandResult RunReminderCommand(const std::vector<std::string>& words, WORD today,
@@ -278,11 +321,14 @@ CommandResult RunReminderCommand(const std::vector<std::string>& words, WORD tod
   if (name == "add") return Add(words, today, nowMinute);
   if (name == "list") return List(words, today, nowMinute);
   if (name == "delete") return Delete(words);
+  if (name == "export") return Export(words);
+  if (name == "import") return Import(words, today, nowMinute);
   return Fail(kUsageError, "unknown command; ZENTRAVE /? shows the commands");
 }
 
 CommandResult RunReminderCommandOnFile(const std::vector<std::string>& words) {
   if (!words.empty() && SwitchName(words[0]) == "?") return Succeed(kUsage);
+  LoadSettings();
   if (!AllocateReminderTable()) return Fail(kFailure, "not enough memory");
   if (ReminderFileDamaged()) return Fail(kFailure, "the reminder file is damaged");
   const int error = LoadReminders();
