@@ -314,6 +314,12 @@ BOOL IsReminderCommand(const std::vector<std::string>& words) {
          name == "import";
 }
 
+BOOL ChangesReminders(const std::vector<std::string>& words) {
+  if (!IsReminderCommand(words)) return FALSE;
+  const std::string name = SwitchName(words[0]);
+  return name == "add" || name == "delete" || name == "import";
+}
+
 CommandResult RunReminderCommand(const std::vector<std::string>& words, WORD today,
                                  WORD nowMinute) {
   const std::string name = words.empty() ? "" : SwitchName(words[0]);

@@ -26,6 +26,9 @@ struct CommandResult {
 CommandResult RunReminderCommand(const std::vector<std::string>& words, WORD today,
                                  WORD nowMinute);
 
+// TRUE for the commands that change the table (/add, /delete, /import).
+BOOL ChangesReminders(const std::vector<std::string>& words);
+
 // Loads the reminder file, runs the command and saves; for a program with
 // no copy of itself running.
 CommandResult RunReminderCommandOnFile(const std::vector<std::string>& words);

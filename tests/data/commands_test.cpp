@@ -133,6 +133,24 @@ TEST_F(CommandsTest, TheFileIsNotTouchedWhenItIsDamagedOrCannotBeSaved) {
   EXPECT_EQ(r.error.rfind("ZENTRAVE: the reminder file could not be ", 0), 0u) << r.error;
 }
 
+TEST_F(CommandsTest, ExportAndImportGoThroughFiles) {
+  RunOk("/add 2027-03-20 8:00 Morning /repeat daily /alarm");
+  CommandResult r = Run("/export C:\\OUT.ICS");
+  EXPECT_EQ(r.output, "1 reminders exported\n");
+  EXPECT_NE(ReadHostFile("OUT.ICS").find("RRULE:FREQ=DAILY"), std::string::npos);
+  r = Run("/import C:\\OUT.ICS");
+  EXPECT_EQ(r.output, "1 reminders imported\n");
+  EXPECT_EQ(Listed(),
+            "1\t2027-03-20\t08:00\t0\tdaily\t\tMorning\n"
+            "2\t2027-03-20\t08:00\t0\tdaily\t\tMorning\n");
+  r = Run("/import C:\\MISSING.ICS");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.error, "ZENTRAVE: cannot read C:\\MISSING.ICS\n");
+  EXPECT_TRUE(ChangesReminders(SplitCommandLine("/IMPORT a")));
+  EXPECT_FALSE(ChangesReminders(SplitCommandLine("/export a")));
+  EXPECT_FALSE(ChangesReminders(SplitCommandLine("/list")));
+}
+
 TEST_F(CommandsTest, CommandWordsAndUsage) {
   struct Case {
     const char* line;
