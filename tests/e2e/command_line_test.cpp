@@ -1,0 +1,74 @@
+// The clock program's reminder commands from a terminal: they work on the
+// reminder file and end without a window while no clock runs, and leave a
+// running clock's reminders to it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "child_program.h"
+#include "data/reminders.h"
+#include "e2e_support.h"
+#include "host_files.h"
+#include "temp_dir.h"
+#include "xvfb.h"
+
+namespace fs = std::filesystem;
+using zt::test::Child;
+using zt::test::RunOutput;
+
+namespace {
+
+using namespace zt::e2e;
+
+struct Ran {
+  int status;
+  std::string output;  // standard output and error together
+};
+
+Ran RunCommand(const fs::path& program, const std::string& arguments) {
+  int status = -1;
+  const std::string output =
+      RunOutput({"sh", "-c", "'" + program.string() + "' " + arguments + " 2>&1"}, &status);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+bool ClockOnScreen() {
+  const auto titles = zt::test::StackedTitles();
+  return std::find(titles.begin(), titles.end(), "Zentraver") != titles.end();
+}
+
+TEST(CommandLine, CommandsWorkOnTheFileWithoutAWindowAndLeaveARunningClockAlone) {
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  ClockStartsAt start("2027-03-10 10:00");
+  zt::test::TempDir dir;
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", "");
+  const fs::path file = program.parent_path() / "ZENTRAVE.DAT";
+
+  Ran ran = RunCommand(program, "/add tomorrow 9:00 \"Call the bank\" /alarm");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output, "");
+  EXPECT_FALSE(ClockOnScreen());
+  EXPECT_EQ(zt::test::ReadHostFile(file).size(), sizeof(ReminderRecord));
+  ran = RunCommand(program, "/list /tsv");
+  EXPECT_EQ(ran.output, "1\t2027-03-11\t09:00\t0\tonce\t\tCall the bank\n");
+  ran = RunCommand(program, "/add someday X");
+  EXPECT_EQ(ran.status, 2);
+  EXPECT_EQ(ran.output, "ZENTRAVE: bad date or time: someday\n");
+
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  const std::string before = zt::test::ReadHostFile(file);
+  ran = RunCommand(program, "/delete 1");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.output.rfind("ZENTRAVE: the clock is running", 0), 0u) << ran.output;
+  EXPECT_EQ(zt::test::ReadHostFile(file), before);
+  EXPECT_EQ(RunCommand(program, "/list /tsv").output,
+            "1\t2027-03-11\t09:00\t0\tonce\t\tCall the bank\n");
+}
+
+}  // namespace
