@@ -5,6 +5,7 @@
 #include "data/reminder_file.h"
 #include "data/reminders.h"
 #include "data/settings.h"
+#include "ruler/command_link.h"
 #include "ruler/drawing.h"
 #include "ruler/input.h"
 #include "ruler/paint.h"
@@ -65,6 +66,7 @@ LRESULT CALLBACK RulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     return 0;
   }
   const POINT at = MAKEPOINT(lParam);
+  if (HandleCommandLink(hwnd, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_CLOSE: CloseRuler(hwnd); return 0;
     case WM_QUERYENDSESSION: return QueryEndSession(hwnd);

@@ -1,6 +1,6 @@
 // The clock program's reminder commands from a terminal: they work on the
-// reminder file and end without a window while no clock runs, and leave a
-// running clock's reminders to it.
+// reminder file and end without a window while no clock runs, and are
+// handed to a running clock, which saves the file.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -41,7 +41,7 @@ bool ClockOnScreen() {
   return std::find(titles.begin(), titles.end(), "Zentraver") != titles.end();
 }
 
-TEST(CommandLine, CommandsWorkOnTheFileWithoutAWindowAndLeaveARunningClockAlone) {
+TEST(CommandLine, CommandsWorkOnTheFileWithoutAWindowOrGoToARunningClock) {
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
   ClockStartsAt start("2027-03-10 10:00");
@@ -60,15 +60,24 @@ TEST(CommandLine, CommandsWorkOnTheFileWithoutAWindowAndLeaveARunningClockAlone)
   EXPECT_EQ(ran.status, 2);
   EXPECT_EQ(ran.output, "ZENTRAVE: bad date or time: someday\n");
 
+  // With a clock running the change goes to it: it saves the file.
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
-  const std::string before = zt::test::ReadHostFile(file);
-  ran = RunCommand(program, "/delete 1");
-  EXPECT_EQ(ran.status, 1);
-  EXPECT_EQ(ran.output.rfind("ZENTRAVE: the clock is running", 0), 0u) << ran.output;
-  EXPECT_EQ(zt::test::ReadHostFile(file), before);
+  ran = RunCommand(program, "/add 2027-03-10 9:30 Earlier /warn");
+  EXPECT_EQ(ran.status, 0) << ran.output;
   EXPECT_EQ(RunCommand(program, "/list /tsv").output,
-            "1\t2027-03-11\t09:00\t0\tonce\t\tCall the bank\n");
+            "1\t2027-03-10\t09:30\t0\tonce\t\tEarlier\n"
+            "2\t2027-03-11\t09:00\t0\tonce\t\tCall the bank\n");
+  ran = RunCommand(program, "/delete 2");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(RunCommand(program, "/list /tsv").output, "1\t2027-03-10\t09:30\t0\tonce\t\tEarlier\n");
+  // Refused before it reaches the clock, with the same message.
+  const std::string before = zt::test::ReadHostFile(file);
+  ran = RunCommand(program, "/delete 7");
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.output, "ZENTRAVE: no such reminder: 7\n");
+  EXPECT_EQ(zt::test::ReadHostFile(file), before);
+  EXPECT_EQ(clock.Wait(0), -1) << "the clock runs on";
 }
 
 }  // namespace
