@@ -1,6 +1,7 @@
 // The command line a script may pass: the WHEN parser under any [intl]
 // values, and whole reminder commands on the table (saving off), which
-// must keep the table within its bounds and every record's texts ended.
+// must keep the table within its bounds and every record's texts ended
+// (export and import left out: they reach files).
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ParseWhen(line.c_str(), today, now, &day, &minute) && minute >= MinutesPerDay) std::abort();
   reminderCount = static_cast<WORD>(data[0] % (MaxReminders + 1));
   const auto words = SplitCommandLine(line.c_str());
-  if (IsReminderCommand(words)) RunReminderCommand(words, today, now);
+  // Export and import would reach files; their own target covers import.
+  const bool touchesFiles = !words.empty() && words[0].size() > 1 &&
+                            (words[0][1] == 'e' || words[0][1] == 'E' || words[0][1] == 'i' ||
+                             words[0][1] == 'I');
+  if (IsReminderCommand(words) && !touchesFiles) RunReminderCommand(words, today, now);
   CheckTable();
   return 0;
 }
