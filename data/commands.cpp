@@ -32,8 +32,7 @@ constexpr const char* kUsage =
     "      today 14:30, tomorrow 9:00, +45m, +2h, +3d.\n"
     "DURATION: minutes, or 1h30m. N: the number /list shows.\n";
 
-constexpr const char* kRepeatNames[] = {"once", "daily", "weekdays", "weekly", "monthly",
-                                        "yearly"};
+constexpr const char* kRepeatNames[] = {"once", "daily", "weekdays", "weekly", "monthly", "yearly"};
 
 bool IsSwitch(const std::string& word) {
   return word.size() > 1 && (word[0] == '/' || word[0] == '-') && word[1] != '-' &&
@@ -111,14 +110,15 @@ std::vector<int> SlotsInOrder() {
 
 CommandResult SaveOrFail(std::string output) {
   const int error = SaveReminders(FALSE);
-  if (error != 0) return Fail(kFailure, "the reminder file could not be saved (error " +
-                                            std::to_string(error) + ")");
+  if (error != 0)
+    return Fail(kFailure,
+                "the reminder file could not be saved (error " + std::to_string(error) + ")");
   return Succeed(std::move(output));
 }
 
 // WHEN is one word or two ("tomorrow 9:00"); the count taken, 0 if none.
-size_t TakeWhen(const std::vector<std::string>& words, size_t at, WORD today, WORD now,
-                WORD* day, WORD* minute) {
+size_t TakeWhen(const std::vector<std::string>& words, size_t at, WORD today, WORD now, WORD* day,
+                WORD* minute) {
   if (at + 1 < words.size() && !IsSwitch(words[at + 1])) {
     const std::string two = words[at] + " " + words[at + 1];
     if (ParseWhen(two.c_str(), today, now, day, minute)) return 2;
@@ -146,8 +146,7 @@ std::string ReadAddSwitches(const std::vector<std::string>& words, size_t at, Ad
     } else if (IsSwitchNamed(word, "at") && hasValue) {
       CopyCut(add->record.location, sizeof add->record.location, words[++at]);
     } else if (IsSwitchNamed(word, "for") && hasValue) {
-      if (!ParseDuration(words[++at], &add->record.duration))
-        return "bad duration: " + words[at];
+      if (!ParseDuration(words[++at], &add->record.duration)) return "bad duration: " + words[at];
     } else if (IsSwitchNamed(word, "repeat") && hasValue) {
       if (!ParseRepeat(words[++at], &add->record.frequency)) return "bad repetition: " + words[at];
     } else if (IsSwitch(word)) {
@@ -163,8 +162,9 @@ std::string ReadAddSwitches(const std::vector<std::string>& words, size_t at, Ad
 CommandResult Add(const std::vector<std::string>& words, WORD today, WORD now) {
   AddOptions add;
   const size_t taken = TakeWhen(words, 1, today, now, &add.record.date, &add.record.time);
-  if (taken == 0) return Fail(kUsageError, words.size() > 1 ? "bad date or time: " + words[1]
-                                                            : "/add needs WHEN and TEXT");
+  if (taken == 0)
+    return Fail(kUsageError,
+                words.size() > 1 ? "bad date or time: " + words[1] : "/add needs WHEN and TEXT");
   const std::string problem = ReadAddSwitches(words, 1 + taken, &add);
   if (!problem.empty()) return Fail(kUsageError, problem);
   if (add.text.empty()) return Fail(kUsageError, "/add needs a reminder text");
@@ -188,8 +188,8 @@ std::string ListLine(int number, const ReminderRecord& r, bool tsv) {
     char iso[40];
     wsprintf(iso, "%04d-%02d-%02d\t%02d:%02d", year, month, day, r.time / 60, r.time % 60);
     return std::to_string(number) + "\t" + iso + "\t" + std::to_string(r.duration) + "\t" +
-           kRepeatNames[r.frequency <= LastFrequency ? r.frequency : 0] + "\t" + r.location +
-           "\t" + r.text + "\n";
+           kRepeatNames[r.frequency <= LastFrequency ? r.frequency : 0] + "\t" + r.location + "\t" +
+           r.text + "\n";
   }
   std::string line = std::to_string(number) + "  " + when + "  " + r.text;
   if (r.location[0] != '\0') line += std::string(" (at ") + r.location + ")";
@@ -225,9 +225,10 @@ CommandResult List(const std::vector<std::string>& words, WORD today, WORD now) 
 CommandResult Delete(const std::vector<std::string>& words) {
   if (words.size() != 2) return Fail(kUsageError, "/delete needs the number /list shows");
   const std::string& text = words[1];
-  const bool digits = !text.empty() && text.size() < 5 &&
-                      std::all_of(text.begin(), text.end(),
-                                  [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  const bool digits =
+      !text.empty() && text.size() < 5 && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c));
+      });
   const int number = digits ? std::stoi(text) : 0;
   if (number < 1 || number > reminderCount) return Fail(kFailure, "no such reminder: " + text);
   DeleteReminder(SlotsInOrder()[number - 1], FALSE);
@@ -245,7 +246,8 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
   bool ok = length >= 0 && length <= kLargestCalendar && _llseek(file, 0, FILE_BEGIN) == 0;
   if (ok) {
     text->assign(static_cast<size_t>(length), '\0');
-    ok = length == 0 || _lread(file, text->data(), static_cast<UINT>(length)) == static_cast<UINT>(length);
+    ok = length == 0 ||
+         _lread(file, text->data(), static_cast<UINT>(length)) == static_cast<UINT>(length);
   }
   _lclose(file);
   return ok;
@@ -254,8 +256,10 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
 CommandResult Export(const std::vector<std::string>& words) {
   if (words.size() != 2) return Fail(kUsageError, "/export needs a file name");
   const std::string text = RemindersToCalendar(EarlyWarning);
-  const int error = DosReplaceFileContents(words[1].c_str(), text.data(), static_cast<DWORD>(text.size()));
-  if (error != 0) return Fail(kFailure, "cannot write " + words[1] + " (error " + std::to_string(error) + ")");
+  const int error =
+      DosReplaceFileContents(words[1].c_str(), text.data(), static_cast<DWORD>(text.size()));
+  if (error != 0)
+    return Fail(kFailure, "cannot write " + words[1] + " (error " + std::to_string(error) + ")");
   return Succeed(std::to_string(reminderCount) + " reminders exported\n");
 }
 
@@ -266,9 +270,11 @@ CommandResult Import(const std::vector<std::string>& words, WORD today, WORD now
   const ImportReport report = CalendarToReminders(text, today, now);
   if (!report.error.empty()) return Fail(kFailure, report.error);
   std::string output = std::to_string(report.added) + " reminders imported";
-  if (report.simplified) output += ", " + std::to_string(report.simplified) + " repetitions made one-off";
+  if (report.simplified)
+    output += ", " + std::to_string(report.simplified) + " repetitions made one-off";
   if (report.cut) output += ", " + std::to_string(report.cut) + " texts cut";
-  if (report.skipped) output += ", " + std::to_string(report.skipped) + " entries without a usable start left out";
+  if (report.skipped)
+    output += ", " + std::to_string(report.skipped) + " entries without a usable start left out";
   return SaveOrFail(output + "\n");
 }
 
@@ -339,7 +345,7 @@ CommandResult RunReminderCommandOnFile(const std::vector<std::string>& words) {
   if (ReminderFileDamaged()) return Fail(kFailure, "the reminder file is damaged");
   const int error = LoadReminders();
   if (error != 0 && error != DOSERR_FILE_NOT_FOUND)
-    return Fail(kFailure, "the reminder file could not be read (error " + std::to_string(error) +
-                              ")");
+    return Fail(kFailure,
+                "the reminder file could not be read (error " + std::to_string(error) + ")");
   return RunReminderCommand(words, TodayDayNumber(), NowMinuteOfDay());
 }

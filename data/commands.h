@@ -23,8 +23,7 @@ struct CommandResult {
 
 // Runs the command on the loaded table relative to the given day and
 // minute, saving the table after a change.
-CommandResult RunReminderCommand(const std::vector<std::string>& words, WORD today,
-                                 WORD nowMinute);
+CommandResult RunReminderCommand(const std::vector<std::string>& words, WORD today, WORD nowMinute);
 
 // TRUE for the commands that change the table (/add, /delete, /import).
 BOOL ChangesReminders(const std::vector<std::string>& words);

@@ -41,9 +41,7 @@ void AppendName(Output out, const char* name, bool abbreviated) {
 // other character is a field that gives nothing.
 void AppendField(Output out, char letter, size_t count, const DateParts& date) {
   switch (letter) {
-    case 'd':
-      AppendNumber(date.day, count == 2, out.text, out.size);
-      break;
+    case 'd': AppendNumber(date.day, count == 2, out.text, out.size); break;
     case 'M':
       if (count >= 3) AppendName(out, monthNames[date.month], count == 3);
       else AppendNumber(date.month, count == 2, out.text, out.size);
@@ -52,8 +50,7 @@ void AppendField(Output out, char letter, size_t count, const DateParts& date) {
       if (count == 2) AppendNumber(date.year % 100, 1, out.text, out.size);
       else AppendNumber(date.year, 0, out.text, out.size);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

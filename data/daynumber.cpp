@@ -3,8 +3,7 @@
 #include "data/reminders.h"
 #include "winapi/kernel.h"
 
-const WORD daysBefore[14] = {0,   0,   31,  59,  90,  120, 151,
-                             181, 212, 243, 273, 304, 334, 365};
+const WORD daysBefore[14] = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
 const BYTE monthLength[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 static bool IsLeapYear(int year) {
@@ -18,9 +17,8 @@ WORD DayNumberFromDate(int year, int month, int day) {
   // Only the low 16 bits of (year - 1) * 365 take part, like every other
   // term; the final sum modulo 65536 is still exact over the whole range.
   WORD yearDays = static_cast<WORD>(static_cast<WORD>(y - 1) * 365u);
-  WORD sum = static_cast<WORD>(shifted / 4 - shifted / 100 + shifted / 400 +
-                               daysBefore[month] + yearDays +
-                               static_cast<WORD>(day) - 1918);
+  WORD sum = static_cast<WORD>(shifted / 4 - shifted / 100 + shifted / 400 + daysBefore[month] +
+                               yearDays + static_cast<WORD>(day) - 1918);
   return sum;
 }
 

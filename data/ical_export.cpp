@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* kRules[] = {nullptr, "FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
+constexpr const char* kRules[] = {nullptr,       "FREQ=DAILY",   "FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR",
                                   "FREQ=WEEKLY", "FREQ=MONTHLY", "FREQ=YEARLY"};
 
 // FNV-1a over the fields a reminder keeps while it repeats (not its date,
@@ -31,12 +31,14 @@ std::string UidOf(const ReminderRecord& r, int sameBefore) {
   return uid;
 }
 
-icalcomponent* Alarm(icalproperty_action action, int minutesBefore, const char* text, bool warning) {
+icalcomponent* Alarm(icalproperty_action action, int minutesBefore, const char* text,
+                     bool warning) {
   icalcomponent* alarm = icalcomponent_new_valarm();
   icalcomponent_add_property(alarm, icalproperty_new_action(action));
-  icalcomponent_add_property(alarm,
-                             icalproperty_new_trigger(icaltriggertype_from_int(-60 * minutesBefore)));
-  if (action == ICAL_ACTION_DISPLAY) icalcomponent_add_property(alarm, icalproperty_new_description(text));
+  icalcomponent_add_property(
+      alarm, icalproperty_new_trigger(icaltriggertype_from_int(-60 * minutesBefore)));
+  if (action == ICAL_ACTION_DISPLAY)
+    icalcomponent_add_property(alarm, icalproperty_new_description(text));
   if (warning) {
     // Marks the early warning, which a warning time of 0 could not tell
     // from the alarm.
@@ -55,18 +57,22 @@ icalcomponent* EventOf(const ReminderRecord& r, const std::string& uid, int earl
                                         0, 0, icaltimezone_get_utc_timezone())));
   icalcomponent_add_property(event, icalproperty_new_dtstart(LocalTimeOf(r.date, r.time)));
   if (r.duration > 0)
-    icalcomponent_add_property(event, icalproperty_new_duration(icaldurationtype_from_int(60 * r.duration)));
+    icalcomponent_add_property(
+        event, icalproperty_new_duration(icaldurationtype_from_int(60 * r.duration)));
   icalcomponent_add_property(event, icalproperty_new_summary(text.c_str()));
   icalcomponent_add_property(event, icalproperty_new_description(text.c_str()));
   if (r.location[0] != '\0')
     icalcomponent_add_property(event, icalproperty_new_location(Latin1ToUtf8(r.location).c_str()));
   if (r.frequency != Once && r.frequency <= LastFrequency)
-    icalcomponent_add_property(event, icalproperty_new_rrule(icalrecurrencetype_from_string(kRules[r.frequency])));
-  if (r.flags & SoundAlarm) icalcomponent_add_component(event, Alarm(ICAL_ACTION_AUDIO, 0, "", false));
+    icalcomponent_add_property(
+        event, icalproperty_new_rrule(icalrecurrencetype_from_string(kRules[r.frequency])));
+  if (r.flags & SoundAlarm)
+    icalcomponent_add_component(event, Alarm(ICAL_ACTION_AUDIO, 0, "", false));
   if (r.flags & SoundEarlyWarning)
     icalcomponent_add_component(event, Alarm(ICAL_ACTION_AUDIO, earlyWarning, "", true));
   if (r.flags & FlashEarlyWarning)
-    icalcomponent_add_component(event, Alarm(ICAL_ACTION_DISPLAY, earlyWarning, text.c_str(), true));
+    icalcomponent_add_component(event,
+                                Alarm(ICAL_ACTION_DISPLAY, earlyWarning, text.c_str(), true));
   return event;
 }
 
@@ -80,8 +86,9 @@ std::string RemindersToCalendar(int earlyWarningMinutes) {
     int sameBefore = 0;
     const std::string base = UidOf(reminderTable[i], 0);
     for (int j = 0; j < i; ++j) sameBefore += UidOf(reminderTable[j], 0) == base;
-    icalcomponent_add_component(calendar,
-                                EventOf(reminderTable[i], UidOf(reminderTable[i], sameBefore), earlyWarningMinutes));
+    icalcomponent_add_component(
+        calendar,
+        EventOf(reminderTable[i], UidOf(reminderTable[i], sameBefore), earlyWarningMinutes));
   }
   char* text = icalcomponent_as_ical_string_r(calendar);
   std::string out = text ? text : "";

@@ -32,7 +32,8 @@ bool EndsWhole(const std::string& text) {
 // The kind of an RRULE that maps exactly, or -1.
 int KindOf(const icalrecurrencetype& r, const icaltimetype& start) {
   if (r.interval != 1 || r.count != 0 || !icaltime_is_null_time(r.until)) return -1;
-  const short* others[] = {r.by_second, r.by_minute, r.by_hour, r.by_year_day, r.by_week_no, r.by_set_pos};
+  const short* others[] = {r.by_second,   r.by_minute,  r.by_hour,
+                           r.by_year_day, r.by_week_no, r.by_set_pos};
   for (const short* by : others)
     if (by[0] != ICAL_RECURRENCE_ARRAY_MAX) return -1;
   const bool noDays = r.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX;
@@ -41,7 +42,8 @@ int KindOf(const icalrecurrencetype& r, const icaltimetype& start) {
   if (!noMonthDays || !noMonths) return -1;
   if (r.freq == ICAL_DAILY_RECURRENCE && noDays) return Daily;
   if (r.freq == ICAL_MONTHLY_RECURRENCE && noDays) return start.day <= 28 ? Monthly : -1;
-  if (r.freq == ICAL_YEARLY_RECURRENCE && noDays) return !(start.month == 2 && start.day == 29) ? Yearly : -1;
+  if (r.freq == ICAL_YEARLY_RECURRENCE && noDays)
+    return !(start.month == 2 && start.day == 29) ? Yearly : -1;
   if (r.freq != ICAL_WEEKLY_RECURRENCE) return -1;
   if (noDays) return Weekly;
   std::set<int> days;
@@ -49,7 +51,8 @@ int KindOf(const icalrecurrencetype& r, const icaltimetype& start) {
     if (icalrecurrencetype_day_position(r.by_day[i]) != 0) return -1;
     days.insert(static_cast<int>(icalrecurrencetype_day_day_of_week(r.by_day[i])));
   }
-  if (days == std::set<int>{2, 3, 4, 5, 6}) return icaltime_day_of_week(start) >= 2 && icaltime_day_of_week(start) <= 6 ? MonFri : -1;
+  if (days == std::set<int>{2, 3, 4, 5, 6})
+    return icaltime_day_of_week(start) >= 2 && icaltime_day_of_week(start) <= 6 ? MonFri : -1;
   if (days.size() == 1 && *days.begin() == icaltime_day_of_week(start)) return Weekly;
   return -1;
 }
@@ -58,7 +61,8 @@ bool Excluded(icalcomponent* item, const icaltimetype& t) {
   for (icalproperty* p = icalcomponent_get_first_property(item, ICAL_EXDATE_PROPERTY); p;
        p = icalcomponent_get_next_property(item, ICAL_EXDATE_PROPERTY)) {
     const icaltimetype ex = icalproperty_get_exdate(p);
-    if (ex.is_date ? icaltime_compare_date_only(ex, t) == 0 : icaltime_compare(ex, t) == 0) return true;
+    if (ex.is_date ? icaltime_compare_date_only(ex, t) == 0 : icaltime_compare(ex, t) == 0)
+      return true;
   }
   return false;
 }
@@ -137,7 +141,8 @@ bool RecordOf(icalcomponent* item, const icaltimetype& now, ReminderRecord* r, I
   if (summary == nullptr || *summary == '\0') summary = icalcomponent_get_description(item);
   std::string text, location;
   const char* place = icalcomponent_get_location(item);
-  if (!Utf8ToLatin1(summary ? summary : "", &text) || !Utf8ToLatin1(place ? place : "", &location)) {
+  if (!Utf8ToLatin1(summary ? summary : "", &text) ||
+      !Utf8ToLatin1(place ? place : "", &location)) {
     *damaged = true;
     return false;
   }

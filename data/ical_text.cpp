@@ -25,7 +25,11 @@ bool Utf8ToLatin1(const char* text, std::string* latin1) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
     const unsigned char c = *p;
-    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = c < 0x80             ? 0
+                : (c & 0xE0) == 0xC0 ? 1
+                : (c & 0xF0) == 0xE0 ? 2
+                : (c & 0xF8) == 0xF0 ? 3
+                                     : -1;
     if (extra < 0 || (extra == 1 && c < 0xC2)) return false;
     unsigned long code = extra == 0 ? c : c & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {

@@ -129,10 +129,10 @@ static int ReportSaveFailure(int error, BOOL askOnExit) {
   saveFailureShown = TRUE;
   SeamMessageBeep(MB_ICONEXCLAMATION);
   int answer = IDOK;
-  if (!askOnExit)
-    SeamMessageBox(rulerWindow, kSaveFailed, kCaption, MB_OK | MB_ICONEXCLAMATION);
+  if (!askOnExit) SeamMessageBox(rulerWindow, kSaveFailed, kCaption, MB_OK | MB_ICONEXCLAMATION);
   else
-    answer = SeamMessageBox(rulerWindow, kSaveFailedAsk, kCaption, MB_OKCANCEL | MB_ICONEXCLAMATION);
+    answer =
+        SeamMessageBox(rulerWindow, kSaveFailedAsk, kCaption, MB_OKCANCEL | MB_ICONEXCLAMATION);
   saveFailureShown = FALSE;
   return askOnExit && answer == IDOK ? 0 : error;
 }

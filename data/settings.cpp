@@ -29,16 +29,15 @@ char soundFiles[SoundSlotCount][SoundNameSize];
 const char* const soundKeys[SoundSlotCount] = {"Alarm", "Early warning", "Hour chime",
                                                "Half-hour chime", "Quarter-hour chime"};
 
-const COLORREF defaultColours[ColourSlotCount] = {
-    0x00c0c0c0, 0x0000ffff, 0x00c0c0c0, 0x000000ff, 0x00000000,
-    0x00000000, 0x00000000, 0x00ff0000, 0x0080ffff, 0x00a0a0a0};
-COLORREF colours[ColourSlotCount] = {
-    0x00c0c0c0, 0x0000ffff, 0x00c0c0c0, 0x000000ff, 0x00000000,
-    0x00000000, 0x00000000, 0x00ff0000, 0x0080ffff, 0x00a0a0a0};
+const COLORREF defaultColours[ColourSlotCount] = {0x00c0c0c0, 0x0000ffff, 0x00c0c0c0, 0x000000ff,
+                                                  0x00000000, 0x00000000, 0x00000000, 0x00ff0000,
+                                                  0x0080ffff, 0x00a0a0a0};
+COLORREF colours[ColourSlotCount] = {0x00c0c0c0, 0x0000ffff, 0x00c0c0c0, 0x000000ff, 0x00000000,
+                                     0x00000000, 0x00000000, 0x00ff0000, 0x0080ffff, 0x00a0a0a0};
 const char* const colourKeys[ColourSlotCount] = {
-    "Ruler background",     "Ruler foreground", "Zentraver border",   "Reminder symbol",
-    "Reminder symbol outline", "Ruler time divisions", "Ruler text", "Date and time text",
-    "Today on calendar",    "Weekends on calendar"};
+    "Ruler background",        "Ruler foreground",     "Zentraver border", "Reminder symbol",
+    "Reminder symbol outline", "Ruler time divisions", "Ruler text",       "Date and time text",
+    "Today on calendar",       "Weekends on calendar"};
 
 const FontDescription defaultFonts[FontSlotCount] = {
     {-9, 0, 0, 0, 700, 0, 0, 0, 0, 3, 2, 1, 0x22, "Arial"},

@@ -26,17 +26,32 @@ extern int RepeatAlarm;  // seconds, 0-3600 in steps of 5
 extern int TimeAndDate;  // 1004 left, 1005 right
 
 // Sound slots: the name of a wave file each, empty for the default beep.
-enum SoundSlot { AlarmSound, EarlyWarningSound, HourChimeSound, HalfHourChimeSound,
-                 QuarterHourChimeSound, SoundSlotCount };
+enum SoundSlot {
+  AlarmSound,
+  EarlyWarningSound,
+  HourChimeSound,
+  HalfHourChimeSound,
+  QuarterHourChimeSound,
+  SoundSlotCount
+};
 constexpr int SoundNameSize = 80;  // at most 79 characters
 extern char soundFiles[SoundSlotCount][SoundNameSize];
 extern const char* const soundKeys[SoundSlotCount];
 
 // Colour slots: RGB values 0x00bbggrr.
-enum ColourSlot { RulerBackgroundColour, RulerForegroundColour, BorderColour,
-                  ReminderSymbolColour, SymbolOutlineColour, TimeDivisionsColour,
-                  RulerTextColour, DateTimeTextColour, TodayColour, WeekendColour,
-                  ColourSlotCount };
+enum ColourSlot {
+  RulerBackgroundColour,
+  RulerForegroundColour,
+  BorderColour,
+  ReminderSymbolColour,
+  SymbolOutlineColour,
+  TimeDivisionsColour,
+  RulerTextColour,
+  DateTimeTextColour,
+  TodayColour,
+  WeekendColour,
+  ColourSlotCount
+};
 extern COLORREF colours[ColourSlotCount];
 extern const COLORREF defaultColours[ColourSlotCount];
 extern const char* const colourKeys[ColourSlotCount];

@@ -24,7 +24,9 @@ bool SameWord(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads up to `maxDigits` digits; false when there are none.
 bool ReadNumber(std::string_view& s, int maxDigits, int* value) {
@@ -186,10 +188,8 @@ BOOL ParseWhen(LPCSTR text, WORD today, WORD nowMinute, WORD* day, WORD* minute)
     if (split == std::string_view::npos && t != std::string_view::npos && t + 1 < s.size() &&
         IsDigit(s[t + 1]))
       split = t;
-    if (split == std::string_view::npos)
-      ok = ReadDate(s, today, &d) || ReadTime(s, &m);
-    else
-      ok = ReadDate(s.substr(0, split), today, &d) && ReadTime(Trimmed(s.substr(split + 1)), &m);
+    if (split == std::string_view::npos) ok = ReadDate(s, today, &d) || ReadTime(s, &m);
+    else ok = ReadDate(s.substr(0, split), today, &d) && ReadTime(Trimmed(s.substr(split + 1)), &m);
   }
   if (!ok) return FALSE;
   *day = d;

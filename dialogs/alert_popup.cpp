@@ -17,13 +17,16 @@ constexpr char kMissed[] = " (missed)";
 constexpr int kDragModeFrom = -900;
 constexpr int kGap = 2;
 
-bool IsAlert(int mode) { return mode < kDragModeFrom; }
+bool IsAlert(int mode) {
+  return mode < kDragModeFrom;
+}
 
 void SetCaption(HWND dialog, int slot, int mode) {
   char caption[128];
   FormatReminderWhen(slot, caption);
   if (mode == PopupMissedOnce || mode == PopupMissedRepeating)
-    lstrcpyn(caption + lstrlen(caption), kMissed, static_cast<int>(sizeof caption) - lstrlen(caption));
+    lstrcpyn(caption + lstrlen(caption), kMissed,
+             static_cast<int>(sizeof caption) - lstrlen(caption));
   SetWindowText(dialog, caption);
 }
 
@@ -81,11 +84,10 @@ BOOL InitPopup(HWND dialog, LPARAM param) {
   RECT own;
   GetWindowRect(dialog, &own);
   SetCaption(dialog, slot, mode);
-  const int visible = reminderTable && slot < MaxReminders ? FillBoxes(dialog, reminderTable[slot]) : 0;
-  if (IsAlert(mode))
-    SetUpAlert(dialog, mode);
-  else
-    SetUpDrag(dialog, mode, visible, own.top, own.right - own.left);
+  const int visible =
+      reminderTable && slot < MaxReminders ? FillBoxes(dialog, reminderTable[slot]) : 0;
+  if (IsAlert(mode)) SetUpAlert(dialog, mode);
+  else SetUpDrag(dialog, mode, visible, own.top, own.right - own.left);
   // On top of everything, but the keyboard stays where the user was typing.
   ShowWindow(dialog, SW_SHOWNA);
   SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

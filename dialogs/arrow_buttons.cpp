@@ -39,8 +39,8 @@ void CopyImage(const DRAWITEMSTRUCT* item, int image) {
   HDC memory = CreateCompatibleDC(item->hDC);
   HGDIOBJ old = SelectObject(memory, roundButtonsBitmap);
   if (old) {
-    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, kCell, kCell, memory, image,
-           kImageRow, SRCCOPY);
+    BitBlt(item->hDC, item->rcItem.left, item->rcItem.top, kCell, kCell, memory, image, kImageRow,
+           SRCCOPY);
     SelectObject(memory, old);
   }
   DeleteDC(memory);

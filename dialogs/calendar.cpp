@@ -9,7 +9,9 @@
 
 CalendarState calendar;
 
-void ResetCalendar() { calendar = CalendarState{}; }
+void ResetCalendar() {
+  calendar = CalendarState{};
+}
 
 namespace {
 
@@ -21,7 +23,9 @@ RECT WindowRectOf(HWND window) {
   return r;
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 bool HoldsReminder(WORD day) {
   for (int i = 0; i < reminderCount; ++i)
@@ -166,7 +170,9 @@ void StepCalendarMonth(HWND dialog, int delta) {
   InvalidateCalendar(dialog);
 }
 
-void InvalidateCalendar(HWND dialog) { InvalidateRect(dialog, &calendar.area, TRUE); }
+void InvalidateCalendar(HWND dialog) {
+  InvalidateRect(dialog, &calendar.area, TRUE);
+}
 
 void PaintCalendar(HWND dialog) {
   // The control draws its frame now, so that its own paint cannot come
@@ -180,7 +186,8 @@ void PaintCalendar(HWND dialog) {
   calendar.firstWeekday = (first + 1) % 7;
   const WORD today = TodayDayNumber();
   const int days = DaysInMonth(calendar.shownYear, calendar.shownMonth);
-  for (int d = 1; d <= days; ++d) DrawCalendarDay(cells.dc(), d, static_cast<WORD>(first + d - 1), today);
+  for (int d = 1; d <= days; ++d)
+    DrawCalendarDay(cells.dc(), d, static_cast<WORD>(first + d - 1), today);
 }
 
 void DrawCalendarDay(HDC dc, int d, WORD n, WORD today) {
@@ -195,10 +202,8 @@ void DrawCalendarDay(HDC dc, int d, WORD n, WORD today) {
   SelectObject(dc, GetStockObject(BLACK_PEN));
   Rectangle(dc, x, y, x + w, y + h);
   SelectObject(dc, oldBrush);
-  if (sunken)
-    DrawSunkenEdge(dc, x, y, w, h);
-  else
-    DrawRaisedEdge(dc, x, y, w, h);
+  if (sunken) DrawSunkenEdge(dc, x, y, w, h);
+  else DrawRaisedEdge(dc, x, y, w, h);
   if (HoldsReminder(n)) DrawReminderMark(dc, x, y, w, h, sunken);
 
   char number[8];
@@ -216,10 +221,11 @@ void RefreshCalendarDay(WORD day) {
 
 WORD CalendarDayAt(POINT p) {
   if (!PtInRect(&calendar.area, p)) return 0;
-  const unsigned col =
-      (static_cast<unsigned>(p.x - calendar.area.left) / static_cast<unsigned>(calendar.cellWidth + 1)) % 7;
-  const unsigned row =
-      static_cast<unsigned>(p.y - calendar.area.top) / static_cast<unsigned>(calendar.cellHeight + 1);
+  const unsigned col = (static_cast<unsigned>(p.x - calendar.area.left) /
+                        static_cast<unsigned>(calendar.cellWidth + 1)) %
+                       7;
+  const unsigned row = static_cast<unsigned>(p.y - calendar.area.top) /
+                       static_cast<unsigned>(calendar.cellHeight + 1);
   const int d = static_cast<int>(col + 7 * row) - calendar.firstWeekday + 1;
   if (d <= 0 || d > DaysInMonth(calendar.shownYear, calendar.shownMonth)) return 0;
   return DayNumberFromDate(calendar.shownYear, calendar.shownMonth, d);

@@ -164,7 +164,9 @@ void WinIniChange(HWND dialog, LPARAM lParam) {
   InvalidateRect(dialog, nullptr, TRUE);
 }
 
-bool FromList(WPARAM id) { return id == IDC_CHOOSE_LIST; }
+bool FromList(WPARAM id) {
+  return id == IDC_CHOOSE_LIST;
+}
 
 }  // namespace
 

@@ -90,9 +90,7 @@ INT_PTR CALLBACK FirstTimeDialogProc(HWND dialog, UINT message, WPARAM wParam, L
   switch (message) {
     case WM_INITDIALOG: return InitFirstTime(dialog);
     case WM_CTLCOLOR: return Colours(dialog, HandleFromValue<HDC>(wParam), lParam);
-    case WM_ERASEBKGND:
-      PaintBackground(dialog, HandleFromValue<HDC>(wParam));
-      return TRUE;
+    case WM_ERASEBKGND: PaintBackground(dialog, HandleFromValue<HDC>(wParam)); return TRUE;
     case WM_TIMER:
       if (wParam != FirstTimeTickTimer) return FALSE;
       NextTick(dialog);
@@ -101,9 +99,7 @@ INT_PTR CALLBACK FirstTimeDialogProc(HWND dialog, UINT message, WPARAM wParam, L
       if (wParam != 1 && wParam != 2) return FALSE;
       EndFirstTime(dialog, static_cast<int>(wParam));
       return TRUE;
-    case WM_DESTROY:
-      DestroyFirstTime(dialog);
-      return FALSE;
+    case WM_DESTROY: DestroyFirstTime(dialog); return FALSE;
     default: return FALSE;
   }
 }

@@ -31,10 +31,8 @@ LRESULT FilterDialogKey(const DialogKeyHook& hook, int code, WPARAM wParam, LPAR
   if (code == MSGF_DIALOGBOX && msg && msg->message == WM_KEYDOWN &&
       MeantFor(hook.dialog, msg->hwnd)) {
     if (const DialogHookKey* key = FindKey(hook, msg->wParam)) {
-      if (key->command)
-        PostMessage(hook.dialog, WM_COMMAND, static_cast<WPARAM>(key->command), 0);
-      else if (key->action)
-        key->action(hook.dialog);
+      if (key->command) PostMessage(hook.dialog, WM_COMMAND, static_cast<WPARAM>(key->command), 0);
+      else if (key->action) key->action(hook.dialog);
       return 1;
     }
   }

@@ -24,8 +24,12 @@ constexpr DWORD kHelpIndex = 8;
 RECT logo;
 
 void MoveDisplayedDay(HWND dialog, int delta);
-void DayBack(HWND dialog) { MoveDisplayedDay(dialog, -1); }
-void DayForward(HWND dialog) { MoveDisplayedDay(dialog, +1); }
+void DayBack(HWND dialog) {
+  MoveDisplayedDay(dialog, -1);
+}
+void DayForward(HWND dialog) {
+  MoveDisplayedDay(dialog, +1);
+}
 
 const DialogHookKey kKeys[] = {
     {VK_HOME, IDC_MAIN_TODAY, nullptr},
@@ -38,7 +42,9 @@ LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return FilterDialogKey(keyHook, code, wParam, lParam);
 }
 
-void InvalidateRuler() { InvalidateRect(rulerWindow, nullptr, TRUE); }
+void InvalidateRuler() {
+  InvalidateRect(rulerWindow, nullptr, TRUE);
+}
 
 // The picked day becomes n: its cell and the old one are drawn again, the
 // ruler shows n's reminders.
@@ -76,7 +82,9 @@ void ShowToday(HWND dialog) {
   InvalidateRuler();
 }
 
-int ArrowCell(UINT id) { return static_cast<int>(id) - 1039; }
+int ArrowCell(UINT id) {
+  return static_cast<int>(id) - 1039;
+}
 
 void CALLBACK StepMonth(HWND dialog, UINT, UINT, DWORD) {
   ArrowRepeatSwitch(dialog, StepMonth);
@@ -103,7 +111,9 @@ void OpenNested(HWND dialog, int (*open)(HWND owner)) {
   EnableWindow(rulerWindow, TRUE);
 }
 
-int NewReminder(HWND dialog) { return CreateReminder(dialog, displayedDay, kNoon); }
+int NewReminder(HWND dialog) {
+  return CreateReminder(dialog, displayedDay, kNoon);
+}
 
 void EndMainDialog(HWND dialog, int result) {
   RemoveDialogKeyHook(keyHook);
@@ -176,4 +186,6 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-int MainDialog(HWND owner) { return DialogBox(programInstance, kTemplate, owner, MainDialogProc); }
+int MainDialog(HWND owner) {
+  return DialogBox(programInstance, kTemplate, owner, MainDialogProc);
+}

@@ -23,8 +23,8 @@ constexpr char kEditCaption[] = "Edit reminder";
 constexpr char kNewCaption[] = "Create new reminder";
 constexpr int kTextLimit = 255;
 constexpr int kLastMinute = 1439;
-constexpr int kFirstDay = 1;      // 1 January 1980
-constexpr int kLastDay = 62092;   // 31 December 2149
+constexpr int kFirstDay = 1;     // 1 January 1980
+constexpr int kLastDay = 62092;  // 31 December 2149
 constexpr int kLongestDuration = 65535;
 constexpr int kHour = 60;
 constexpr int kWeek = 7;
@@ -50,11 +50,15 @@ struct Working {
 };
 Working working{};
 
-ReminderRecord& Record() { return reminderTable[working.slot]; }
+ReminderRecord& Record() {
+  return reminderTable[working.slot];
+}
 
 // The granularity the time arrows step and snap to; a profile cannot make
 // it 0 (loading clamps it), but the division stays safe regardless.
-int Granule() { return std::max(Granularity, 1); }
+int Granule() {
+  return std::max(Granularity, 1);
+}
 
 void ShowTime(HWND dialog) {
   char text[64] = "";
@@ -91,7 +95,8 @@ void StepTime(HWND dialog, UINT id) {
 }
 
 void StepDate(HWND dialog, UINT id) {
-  working.date = static_cast<WORD>(std::clamp(working.date + StepOf(id, 1, kWeek), kFirstDay, kLastDay));
+  working.date =
+      static_cast<WORD>(std::clamp(working.date + StepOf(id, 1, kWeek), kFirstDay, kLastDay));
   ShowDate(dialog);
 }
 
@@ -105,17 +110,18 @@ void StepDuration(HWND dialog, UINT id) {
 void CALLBACK StepAction(HWND dialog, UINT, UINT, DWORD) {
   ArrowRepeatSwitch(dialog, StepAction);
   const UINT id = arrowPressedId;
-  if (id < IDC_EDIT_DATE_FIRST)
-    StepTime(dialog, id);
-  else if (id < IDC_EDIT_DURATION_FIRST)
-    StepDate(dialog, id);
-  else
-    StepDuration(dialog, id);
+  if (id < IDC_EDIT_DATE_FIRST) StepTime(dialog, id);
+  else if (id < IDC_EDIT_DURATION_FIRST) StepDate(dialog, id);
+  else StepDuration(dialog, id);
 }
 
-int EditorCell(UINT id) { return static_cast<int>(id % 4); }
+int EditorCell(UINT id) {
+  return static_cast<int>(id % 4);
+}
 
-bool IsArrow(UINT id) { return id >= IDC_EDIT_TIME_FIRST && id <= kLastArrow; }
+bool IsArrow(UINT id) {
+  return id >= IDC_EDIT_TIME_FIRST && id <= kLastArrow;
+}
 
 void FillControls(HWND dialog, const ReminderRecord& r) {
   ShowTime(dialog);
@@ -126,7 +132,8 @@ void FillControls(HWND dialog, const ReminderRecord& r) {
   SetDlgItemText(dialog, IDC_EDIT_LOCATION, r.location);
   // A frequency beyond Yearly (a hand-made file) checks nothing and is
   // kept on OK.
-  if (r.frequency <= LastFrequency) CheckDlgButton(dialog, kFrequencyButtons[r.frequency], BST_CHECKED);
+  if (r.frequency <= LastFrequency)
+    CheckDlgButton(dialog, kFrequencyButtons[r.frequency], BST_CHECKED);
   for (const OptionBox& box : kOptionBoxes)
     CheckDlgButton(dialog, box.id, (r.flags & box.flag) ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -149,7 +156,9 @@ BOOL InitEditor(HWND dialog, LPARAM param) {
   return FALSE;
 }
 
-bool Checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+bool Checked(HWND dialog, int id) {
+  return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
+}
 
 BYTE CheckedFrequency(HWND dialog, BYTE old) {
   for (BYTE f = 0; f <= LastFrequency; ++f)
@@ -225,7 +234,8 @@ INT_PTR CALLBACK ReminderDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_INITDIALOG: return InitEditor(dialog, lParam);
     case WM_DRAWITEM:
       if (!IsArrow(static_cast<UINT>(wParam))) return FALSE;
-      return DrawArrowButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), EditorCell, StepAction);
+      return DrawArrowButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), EditorCell,
+                             StepAction);
     case WM_COMMAND: return Command(dialog, wParam);
     case WM_DESTROY:
       editorOpen = nullptr;

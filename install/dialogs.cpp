@@ -11,8 +11,8 @@ void PlaceBelowTitles(HWND dialog) {
   const int screenW = GetDeviceCaps(dc, HORZRES);
   const int screenH = GetDeviceCaps(dc, VERTRES);
   ReleaseDC(dialog, dc);
-  SetWindowPos(dialog, nullptr, (screenW - w) / 2, (screenH + TitleWindow::kTitlesBottom - h) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER);
+  SetWindowPos(dialog, nullptr, (screenW - w) / 2, (screenH + TitleWindow::kTitlesBottom - h) / 2,
+               0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void WelcomeDialog::OnTellMeMore(winobj::Message&) {

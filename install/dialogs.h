@@ -19,8 +19,8 @@ class WelcomeDialog : public winobj::Dialog {
 
  private:
   void OnTellMeMore(winobj::Message& m);
-  using Table = winobj::ResponseTable<WelcomeDialog,
-                                      winobj::OnCommand<101, &WelcomeDialog::OnTellMeMore>>;
+  using Table =
+      winobj::ResponseTable<WelcomeDialog, winobj::OnCommand<101, &WelcomeDialog::OnTellMeMore>>;
 };
 
 // TELLMEMORE: a page about the product, ended by OK.

@@ -31,11 +31,13 @@ int ReadPairs(const std::string& path, const char* section, int count, InstallFi
 
 void LogPairs(const char* heading, int count, const InstallFile* files) {
   LogText(heading), LogNumber(count), LogLine("");
-  for (int k = 0; k < count; ++k) LogText("  "), LogText(files[k].source), LogText(" -> "), LogLine(files[k].target);
+  for (int k = 0; k < count; ++k)
+    LogText("  "), LogText(files[k].source), LogText(" -> "), LogLine(files[k].target);
 }
 
 int ReadCount(const std::string& path, const char* section) {
-  return static_cast<int>(static_cast<short>(GetPrivateProfileInt(section, "Files", 0, path.c_str())));
+  return static_cast<int>(
+      static_cast<short>(GetPrivateProfileInt(section, "Files", 0, path.c_str())));
 }
 
 constexpr const char* kControlFileError =
@@ -58,7 +60,8 @@ bool ReadControlFile(InstallState& state) {
   state.programFiles = std::clamp(ReadCount(path, kInstallId), 0, kMaxInstallFiles);
   const int programPairs = ReadPairs(path, kInstallId, state.programFiles, state.files);
   LogPairs("  Files = ", state.programFiles, state.files);
-  state.systemFiles = std::clamp(ReadCount(path, "System"), 0, kMaxInstallFiles - state.programFiles);
+  state.systemFiles =
+      std::clamp(ReadCount(path, "System"), 0, kMaxInstallFiles - state.programFiles);
   InstallFile* system = state.files + state.programFiles;
   const int systemPairs = ReadPairs(path, "System", state.systemFiles, system);
   LogPairs("  SysFiles = ", state.systemFiles, system);

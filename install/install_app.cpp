@@ -5,4 +5,6 @@
 #include "install/start_install.h"
 #include "install/title_window.h"
 
-void InstallApp::InitMainWindow() { SetMainWindow(std::make_unique<TitleWindow>(StartInstall)); }
+void InstallApp::InitMainWindow() {
+  SetMainWindow(std::make_unique<TitleWindow>(StartInstall));
+}

@@ -48,7 +48,9 @@ void LogText(const std::string& text) {
   if (written != text.size()) Fail(DOSERR_DISK_FULL);
 }
 
-void LogNumber(long number) { LogText(std::to_string(number)); }
+void LogNumber(long number) {
+  LogText(std::to_string(number));
+}
 
 void LogLine(const std::string& text) {
   LogText(text);

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr const char* kCorrupted =
-    "The install program has been corrupted, which means that product installation cannot be completed."
+    "The install program has been corrupted, which means that product installation cannot be "
+    "completed."
     "\r\n\r\nYour product documentation or README.TXT file will tell you how to obtain support.";
 
 }  // namespace

@@ -66,10 +66,11 @@ bool TargetDialog::Questions(const std::string& directoryPath, int* resultCode) 
   if (ChangeTo(directoryPath)) {
     for (int k = 0; k < installState.programFiles; ++k) {
       if (!FileOpens(target + installState.files[k].target)) continue;
-      const std::string text = "The directory you have selected already contains at least some of the files for " +
-                               installState.product +
-                               ".\r\n\r\nPress OK if you want to go ahead and replace the existing files.\r\n\r\n"
-                               "Press Cancel if you want to go back and choose another directory.";
+      const std::string text =
+          "The directory you have selected already contains at least some of the files for " +
+          installState.product +
+          ".\r\n\r\nPress OK if you want to go ahead and replace the existing files.\r\n\r\n"
+          "Press Cancel if you want to go back and choose another directory.";
       return Ask(Handle(), text, "Install", MB_OKCANCEL | MB_ICONEXCLAMATION) == IDOK;
     }
     return true;
@@ -99,10 +100,13 @@ void TargetDialog::Ok() {
   const bool goOn = Questions(directoryPath, &resultCode);
   ChangeTo(remembered);
   if (!goOn) return;
-  LogText("  Chose "), LogText(target), LogText("  CreateDir: "), LogNumber(resultCode), LogLine("");
+  LogText("  Chose "), LogText(target), LogText("  CreateDir: "), LogNumber(resultCode),
+      LogLine("");
   if (resultCode != 0) {
-    Ask(Handle(), "The install program was not able to create the directory " + target +
-                      "\r\n\r\nPlease check that you have specified a valid disk letter, and that the syntax is correct.",
+    Ask(Handle(),
+        "The install program was not able to create the directory " + target +
+            "\r\n\r\nPlease check that you have specified a valid disk letter, and that the syntax "
+            "is correct.",
         "Installation error", MB_OK | MB_ICONHAND);
     return;
   }

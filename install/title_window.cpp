@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 TitleWindow::TitleWindow(std::function<void(TitleWindow&)> startInstall)
     : Window(nullptr, "Install"),
       startInstall_(std::move(startInstall)),
@@ -72,4 +71,6 @@ void TitleWindow::WindowDestroyed() {
   subtitlePicture_ = nullptr;
 }
 
-bool TitleWindow::Respond(winobj::Message& m) { return Table::Dispatch(*this, m); }
+bool TitleWindow::Respond(winobj::Message& m) {
+  return Table::Dispatch(*this, m);
+}

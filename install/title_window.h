@@ -35,9 +35,9 @@ class TitleWindow : public winobj::Window {
  private:
   void OnTimer(winobj::Message& m);
   void OnStartInstall(winobj::Message& m);
-  using Table = winobj::ResponseTable<TitleWindow,
-                                      winobj::OnMessage<WM_TIMER, &TitleWindow::OnTimer>,
-                                      winobj::OnMessage<WM_STARTINSTALL, &TitleWindow::OnStartInstall>>;
+  using Table =
+      winobj::ResponseTable<TitleWindow, winobj::OnMessage<WM_TIMER, &TitleWindow::OnTimer>,
+                            winobj::OnMessage<WM_STARTINSTALL, &TitleWindow::OnStartInstall>>;
 
   std::function<void(TitleWindow&)> startInstall_;
   HBITMAP titlePicture_;

@@ -6,7 +6,9 @@
 
 BOOL chimeLatch = FALSE;
 
-void ResetChimeLatch() { chimeLatch = FALSE; }
+void ResetChimeLatch() {
+  chimeLatch = FALSE;
+}
 
 namespace {
 

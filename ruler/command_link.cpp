@@ -23,7 +23,8 @@ bool AtomNames(ATOM atom, const char* name) {
 }
 
 void AnswerInitiate(HWND ruler, HWND client, LPARAM lParam) {
-  if (!AtomNames(LOWORD(lParam), commandService) || !AtomNames(HIWORD(lParam), commandTopic)) return;
+  if (!AtomNames(LOWORD(lParam), commandService) || !AtomNames(HIWORD(lParam), commandTopic))
+    return;
   SendMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(ruler),
               MAKELONG(GlobalAddAtom(commandService), GlobalAddAtom(commandTopic)));
 }
@@ -99,7 +100,9 @@ BOOL HandleCommandLink(HWND ruler, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DDE_INITIATE: AnswerInitiate(ruler, client, lParam); return TRUE;
     case WM_DDE_EXECUTE: RunExecute(ruler, client, lParam); return TRUE;
-    case WM_DDE_TERMINATE: PostMessage(client, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(ruler), 0); return TRUE;
+    case WM_DDE_TERMINATE:
+      PostMessage(client, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(ruler), 0);
+      return TRUE;
     default: return FALSE;
   }
 }
@@ -110,7 +113,8 @@ int HandCommandToRunningCopy(HINSTANCE instance, LPCSTR commandLine) {
   server = nullptr;
   answeredStatus = -1;
   const ATOM service = GlobalAddAtom(commandService), topic = GlobalAddAtom(commandTopic);
-  SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client), MAKELONG(service, topic));
+  SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client),
+              MAKELONG(service, topic));
   GlobalDeleteAtom(service);
   GlobalDeleteAtom(topic);
   if (server != nullptr) {

@@ -5,8 +5,8 @@
 
 #include "winapi.h"
 
-extern BOOL dragged;     // the held reminder has been moved at least once
-extern int lastDragX;    // x of the last drag step
+extern BOOL dragged;      // the held reminder has been moved at least once
+extern int lastDragX;     // x of the last drag step
 extern int lastDragTime;  // time of the last drag step, -1 before the first
 
 // The values above back to theirs before any drag.

@@ -13,7 +13,9 @@ int RulerWidth() {
   return width < 0 ? 0 : width;
 }
 
-int SpanHours() { return EndHour - StartHour; }
+int SpanHours() {
+  return EndHour - StartHour;
+}
 
 int TickElapsedWidth() {
   if (tickHour < StartHour) return 0;
@@ -22,7 +24,9 @@ int TickElapsedWidth() {
   return std::min(MulDiv(elapsed, width, SpanHours() * 60), width);
 }
 
-WORD DrawnDay() { return todayShown ? TodayDayNumber() : displayedDay; }
+WORD DrawnDay() {
+  return todayShown ? TodayDayNumber() : displayedDay;
+}
 
 int ReminderSymbolX(int slot) {
   if (slot < 0 || slot >= reminderCount) return -1;

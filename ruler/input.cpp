@@ -41,7 +41,9 @@ void StopHoldTimer(HWND hwnd) {
   holdTimerRunning = FALSE;
 }
 
-int ClampToRuler(int x) { return std::clamp(x, leftMargin, std::max(leftMargin, clientWidth - rightMargin)); }
+int ClampToRuler(int x) {
+  return std::clamp(x, leftMargin, std::max(leftMargin, clientWidth - rightMargin));
+}
 
 // Opens the editor on a slot in edit mode; the calendar learns of a date
 // that changed.
@@ -90,8 +92,7 @@ void RulerButtonDown(HWND hwnd, int x, int y) {
   const bool onSymbol = HitReminder(x, DrawnDay()) != -1;
   if (SetTimer(hwnd, HoldTimer, onSymbol ? kHoldOnSymbolMs : kHoldMs, nullptr) == 0)
     PostMessage(hwnd, WM_TIMER, HoldTimer, 0);
-  else
-    holdTimerRunning = TRUE;
+  else holdTimerRunning = TRUE;
 }
 
 void RulerHoldTimer(HWND hwnd) {
@@ -99,10 +100,8 @@ void RulerHoldTimer(HWND hwnd) {
   // Holding a reminder's symbol picks it up; anywhere else opens the main
   // dialog.
   const int slot = ZentraverDisplay ? HitReminder(pressX, DrawnDay()) : -1;
-  if (slot == -1)
-    MainDialogPath(hwnd);
-  else
-    PickUpReminder(hwnd, slot);
+  if (slot == -1) MainDialogPath(hwnd);
+  else PickUpReminder(hwnd, slot);
 }
 
 void RulerButtonUp(HWND hwnd) {
@@ -114,10 +113,8 @@ void RulerDoubleClick(HWND hwnd, int x) {
   StopHoldTimer(hwnd);
   const WORD day = DrawnDay();
   const int slot = ZentraverDisplay ? HitReminder(x, day) : -1;
-  if (slot != -1)
-    EditReminder(hwnd, slot, day);
-  else
-    CreateReminder(hwnd, day, TimeFromRulerX(ClampToRuler(x)));
+  if (slot != -1) EditReminder(hwnd, slot, day);
+  else CreateReminder(hwnd, day, TimeFromRulerX(ClampToRuler(x)));
 }
 
 void MainDialogPath(HWND hwnd) {
@@ -143,8 +140,6 @@ BOOL RulerKeyDown(HWND hwnd, WPARAM key) {
 
 void RulerChar(HWND hwnd, WPARAM character) {
   if (character != 13) return;
-  if (GetKeyState(VK_SHIFT) < 0)
-    ChooseReminderPath(hwnd);
-  else
-    MainDialogPath(hwnd);
+  if (GetKeyState(VK_SHIFT) < 0) ChooseReminderPath(hwnd);
+  else MainDialogPath(hwnd);
 }

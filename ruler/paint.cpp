@@ -83,8 +83,7 @@ void DrawDateTimeText(HWND hwnd, HDC dc) {
   if (clientWidth - leftMargin - rightMargin < 0 || clientHeight - h - 7 < 0)
     GrowWindow(hwnd, std::max(leftMargin + rightMargin, clientWidth),
                std::max(h + 7, clientHeight));
-  else if (w != lastTextWidth)
-    InvalidateRect(hwnd, nullptr, TRUE);
+  else if (w != lastTextWidth) InvalidateRect(hwnd, nullptr, TRUE);
   lastTextWidth = w;
   shownHour = tickHour;
   shownMinute = tickMinute;
@@ -193,10 +192,8 @@ void PaintRuler(HWND hwnd) {
   todayShown = !(mainDialogWindow && displayedDay != TodayDayNumber());
   paintArea = ps.rcPaint;
   DrawFrameLines(dc);
-  if (!TimeDisplay && !DateDisplay)
-    leftMargin = rightMargin = 4;
-  else if (RectsMeet(ps.rcPaint, textRect))
-    DrawDateTimeText(hwnd, dc);
+  if (!TimeDisplay && !DateDisplay) leftMargin = rightMargin = 4;
+  else if (RectsMeet(ps.rcPaint, textRect)) DrawDateTimeText(hwnd, dc);
 
   const int width = RulerWidth();
   elapsedWidth = todayShown ? TickElapsedWidth() : 0;

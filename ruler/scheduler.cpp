@@ -182,8 +182,7 @@ void SchedulerPass() {
         if (after == Next::NextSlot) ++i;
         continue;
       }
-      if (!(flags & EarlyWarningGiven) &&
-          (missed || (date == today && now + EarlyWarning >= time)))
+      if (!(flags & EarlyWarningGiven) && (missed || (date == today && now + EarlyWarning >= time)))
         GiveEarlyWarning(r);
     }
     notify = MissedReminderNotify;

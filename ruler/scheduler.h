@@ -7,10 +7,10 @@
 #include "winapi.h"
 
 // ---- Shared with the reminder editor and the alert popup ----
-extern int editingIndex;     // slot open in the reminder editor, -1: none
-extern HWND editorOpen;      // the reminder editor's window while it exists
-extern BOOL alertPopupOpen;  // the scheduler's modal alert popup is up
-extern int repeatAlarmArmed;  // seconds between alarm repeats of the alert, 0: none
+extern int editingIndex;       // slot open in the reminder editor, -1: none
+extern HWND editorOpen;        // the reminder editor's window while it exists
+extern BOOL alertPopupOpen;    // the scheduler's modal alert popup is up
+extern int repeatAlarmArmed;   // seconds between alarm repeats of the alert, 0: none
 extern HWND popupFocusWindow;  // had the focus as the alert came up; it gets it back
 
 // Modes of the alert popup, the low word of its creation parameter.

@@ -62,8 +62,7 @@ void PlaceRulerWindow() {
   if (StayOnTop)
     SetWindowPos(rulerWindow, HWND_TOPMOST, r.left, r.top, width, height, SWP_NOACTIVATE);
   else
-    SetWindowPos(rulerWindow, nullptr, r.left, r.top, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(rulerWindow, nullptr, r.left, r.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   leftMargin = rightMargin = 4;
   SetRect(&textRect, 0, 0, 1, 1);
   clientWidth = width;
@@ -85,8 +84,7 @@ void CheckHelpFile() {
   HFILE file = OpenFile(helpFilePath, &of, OF_READ);
   if (file == HFILE_ERROR)
     ShowProgramMessage(rulerWindow, msgNoHelpFile, MB_OK | MB_ICONEXCLAMATION);
-  else
-    _lclose(file);
+  else _lclose(file);
 }
 
 BOOL LoadBitmaps() {

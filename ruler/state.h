@@ -33,7 +33,7 @@ extern int lastTextWidth;
 extern int shownHour, shownMinute;  // the time the text shows
 extern int elapsedWidth;            // E, the filled part of the ruler
 extern BOOL rulerActive;
-extern BOOL sizingEnabled;  // WM_SIZE is taken in once this is set
+extern BOOL sizingEnabled;   // WM_SIZE is taken in once this is set
 extern UINT pendingCommand;  // move or size command of the edge under the pointer
 extern int pressX;
 extern BOOL holdTimerRunning;  // timer 2
@@ -43,8 +43,8 @@ extern int tickHour, tickMinute;
 extern int64_t tickSeconds;  // the latest tick's local time as seconds
 extern int hourAtLastPaint;
 extern int64_t timeAtLastPaint;
-extern BOOL flashTimerRunning;  // timer 3
-extern BOOL blinkPhaseOn;       // flashing symbols are drawn while on
+extern BOOL flashTimerRunning;   // timer 3
+extern BOOL blinkPhaseOn;        // flashing symbols are drawn while on
 extern BOOL programFileChecked;  // the first tick checked the program file
 extern BOOL programFileCorrupt;  // ... and found it corrupt: ticks are ignored
 

@@ -72,12 +72,10 @@ void ReadClock() {
 void MainTick(HWND hwnd) {
   if (!ProgramFileChecked(hwnd)) return;
   ReadClock();
-  const bool jump = tickHour < hourAtLastPaint ||
-                    std::llabs(tickSeconds - timeAtLastPaint) > kJumpSeconds;
-  if (jump)
-    ClockJumped(hwnd);
-  else
-    ClockMoved(hwnd);
+  const bool jump =
+      tickHour < hourAtLastPaint || std::llabs(tickSeconds - timeAtLastPaint) > kJumpSeconds;
+  if (jump) ClockJumped(hwnd);
+  else ClockMoved(hwnd);
   ChimeIfDue();
   RetryUnsavedReminders();
   SchedulerPass();

@@ -21,10 +21,10 @@ constexpr char kUntitled[] = "Help window";
 constexpr char kRequestMessage[] = "ZtHelpRequest";
 constexpr char kQueryMessage[] = "ZtHelpQuery";
 // Answers of kQueryMessage by wParam.
-constexpr WPARAM kQueryContext = 0;      // the context of the topic shown
+constexpr WPARAM kQueryContext = 0;       // the context of the topic shown
 constexpr WPARAM kQueryUnknownAsked = 1;  // 1 when the last context asked was missing
-constexpr WPARAM kQueryOwners = 2;       // how many windows use help
-constexpr WPARAM kQueryScroll = 3;       // how far the topic is scrolled, in pixels
+constexpr WPARAM kQueryOwners = 2;        // how many windows use help
+constexpr WPARAM kQueryScroll = 3;        // how far the topic is scrolled, in pixels
 
 // An engine started for a request that never came ends after this long.
 constexpr UINT kIdleTimer = 1;
@@ -50,10 +50,10 @@ struct EngineState {
   std::string readError;  // why filePath could not be read
   help::File file;
 
-  int topic = -1;              // shown, an index into file.topics
-  std::vector<int> back;       // topics to go back to
-  std::vector<int> history;    // every topic shown, latest last
-  std::string notice;          // a line shown above the topic
+  int topic = -1;            // shown, an index into file.topics
+  std::vector<int> back;     // topics to go back to
+  std::vector<int> history;  // every topic shown, latest last
+  std::string notice;        // a line shown above the topic
   bool unknownAsked = false;
 
   Layout layout;

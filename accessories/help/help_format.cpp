@@ -231,13 +231,12 @@ bool ReadFile(const uint8_t* data, size_t size, File& out, std::string& error) {
   header.U16(version);
   header.U32(declared);
   if (version != kFormatVersion) {
-    error = "was made for another version of the help program (format " +
-            std::to_string(version) + ")";
+    error =
+        "was made for another version of the help program (format " + std::to_string(version) + ")";
     return false;
   }
   if (declared > size) {
-    error = "is cut short (" + std::to_string(size) + " of " + std::to_string(declared) +
-            " bytes)";
+    error = "is cut short (" + std::to_string(size) + " of " + std::to_string(declared) + " bytes)";
     return false;
   }
   Reader body(data + kHeaderSize, declared < kHeaderSize ? 0 : declared - kHeaderSize);

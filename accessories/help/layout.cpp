@@ -39,8 +39,8 @@ class LineBuilder {
     SIZE size{};
     GetTextExtentPoint(dc_, word.c_str(), static_cast<int>(word.size()), &size);
     if (x_ + size.cx > right_ && x_ > left_) NewLine();
-    out_.pieces.push_back(Piece{x_, y_, static_cast<int>(size.cx), lineHeight_, font, word, jump,
-                                context});
+    out_.pieces.push_back(
+        Piece{x_, y_, static_cast<int>(size.cx), lineHeight_, font, word, jump, context});
     x_ += size.cx;
   }
   void NewLine() {
@@ -112,7 +112,9 @@ void DeleteHelpFonts() {
   }
 }
 
-HFONT HelpFont(FontKind kind) { return fonts[kind]; }
+HFONT HelpFont(FontKind kind) {
+  return fonts[kind];
+}
 
 Layout LayOutTopic(HDC dc, const help::Topic& topic, const std::string& notice, int width) {
   Layout out;

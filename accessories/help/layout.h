@@ -29,7 +29,7 @@ struct Piece {
 
 struct Layout {
   std::vector<Piece> pieces;
-  int height = 0;     // of everything laid out
+  int height = 0;  // of everything laid out
   int jumpCount = 0;
 };
 

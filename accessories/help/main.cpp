@@ -18,22 +18,22 @@ constexpr int kGap = 4;
 UINT requestMessage = 0;
 UINT queryMessage = 0;
 
-HMENU ControlId(int id) { return reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)); }
+HMENU ControlId(int id) {
+  return reinterpret_cast<HMENU>(static_cast<uintptr_t>(id));
+}
 
 void CreateChildren(HWND window) {
   static const char* const kLabels[4] = {"&Contents", "&Search", "&Back", "H&istory"};
   for (int i = 0; i < 4; ++i) {
-    engine.buttons[i] = CreateWindow("BUTTON", kLabels[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                                     kGap + i * (kButtonWidth + kGap), kGap, kButtonWidth,
-                                     kButtonHeight, window,
-                                     ControlId(kContentsButton + i),
-                                     engine.instance, nullptr);
+    engine.buttons[i] =
+        CreateWindow("BUTTON", kLabels[i], WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                     kGap + i * (kButtonWidth + kGap), kGap, kButtonWidth, kButtonHeight, window,
+                     ControlId(kContentsButton + i), engine.instance, nullptr);
   }
   engine.text = CreateWindow(kTextClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 10, 10,
                              window, nullptr, engine.instance, nullptr);
   engine.scrollBar = CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 10, 10,
-                                  window, ControlId(kScrollBar),
-                                  engine.instance, nullptr);
+                                  window, ControlId(kScrollBar), engine.instance, nullptr);
 }
 
 void PlaceChildren(int width, int height) {

@@ -88,8 +88,9 @@ LRESULT HandleRequest(const std::string& text) {
     case HELP_CONTEXT: ShowContext(static_cast<uint32_t>(request.data)); break;
     case HELP_KEY: ShowKeyword(request.keyword); break;
     case HELP_HELPONHELP:
-      ShowContents("Use Contents, Search, Back and History above, click a green word to "
-                   "go to its topic, or press Tab and Enter.");
+      ShowContents(
+          "Use Contents, Search, Back and History above, click a green word to "
+          "go to its topic, or press Tab and Enter.");
       break;
     default: ShowContents(""); break;
   }

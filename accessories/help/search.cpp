@@ -62,13 +62,13 @@ void CreateSearchChildren(HWND window) {
   label = CreateWindow("STATIC", "Keywords:", WS_CHILD | WS_VISIBLE, 8, 8, 290, 16, window, noId,
                        engine.instance, nullptr);
   edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                      8, 28, 290, 22, window, reinterpret_cast<HMENU>(kSearchEdit),
-                      engine.instance, nullptr);
-  list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP |
-                      LBS_NOTIFY, 8, 56, 290, 170, window, reinterpret_cast<HMENU>(kSearchList),
-                      engine.instance, nullptr);
-  CreateWindow("BUTTON", "&Show", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 8, 234,
-               90, 24, window, reinterpret_cast<HMENU>(kShowButton), engine.instance, nullptr);
+                      8, 28, 290, 22, window, reinterpret_cast<HMENU>(kSearchEdit), engine.instance,
+                      nullptr);
+  list = CreateWindow(
+      "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 8,
+      56, 290, 170, window, reinterpret_cast<HMENU>(kSearchList), engine.instance, nullptr);
+  CreateWindow("BUTTON", "&Show", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 8, 234, 90,
+               24, window, reinterpret_cast<HMENU>(kShowButton), engine.instance, nullptr);
   CreateWindow("BUTTON", "Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 208, 234, 90,
                24, window, reinterpret_cast<HMENU>(IDCANCEL), engine.instance, nullptr);
 }
@@ -119,10 +119,10 @@ void OpenSearch(bool historyOnly) {
   if (engine.search) DestroyWindow(engine.search);
   RECT owner{};
   GetWindowRect(engine.window, &owner);
-  engine.search = CreateWindow(kSearchClass, historyOnly ? "History" : "Search",
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, owner.left + 30,
-                               owner.top + 60, kSearchWidth, kSearchHeight, engine.window, nullptr,
-                               engine.instance, nullptr);
+  engine.search =
+      CreateWindow(kSearchClass, historyOnly ? "History" : "Search",
+                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, owner.left + 30, owner.top + 60,
+                   kSearchWidth, kSearchHeight, engine.window, nullptr, engine.instance, nullptr);
   if (!engine.search) return;
   if (historyOnly) {
     ShowWindow(edit, SW_HIDE);

@@ -18,7 +18,9 @@ int ViewHeight() {
   return client.bottom - client.top;
 }
 
-int LargestScroll() { return std::max(0, engine.layout.height - ViewHeight()); }
+int LargestScroll() {
+  return std::max(0, engine.layout.height - ViewHeight());
+}
 
 void UpdateScrollBar() {
   if (!engine.scrollBar) return;
@@ -92,7 +94,9 @@ void OnClick(int x, int y) {
   }
 }
 
-bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
+bool ControlDown() {
+  return GetKeyState(VK_CONTROL) < 0;
+}
 
 void OnKey(WPARAM key) {
   const int page = std::max(kLineStep, ViewHeight() - kLineStep);
@@ -103,10 +107,17 @@ void OnKey(WPARAM key) {
     case VK_NEXT: ScrollTo(engine.scrollY + page); break;
     case VK_UP: ScrollTo(engine.scrollY - kLineStep); break;
     case VK_DOWN: ScrollTo(engine.scrollY + kLineStep); break;
-    case VK_HOME: if (ControlDown()) ScrollTo(0); break;
-    case VK_END: if (ControlDown()) ScrollTo(LargestScroll()); break;
+    case VK_HOME:
+      if (ControlDown()) ScrollTo(0);
+      break;
+    case VK_END:
+      if (ControlDown()) ScrollTo(LargestScroll());
+      break;
     case VK_BACK: GoBack(); break;
-    case 'C': case VK_INSERT: if (ControlDown()) CopyTopicText(); break;
+    case 'C':
+    case VK_INSERT:
+      if (ControlDown()) CopyTopicText();
+      break;
     default: break;
   }
 }

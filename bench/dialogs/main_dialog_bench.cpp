@@ -46,7 +46,8 @@ BENCHMARK(BM_OpenMainDialog)->Unit(benchmark::kMillisecond);
 LPARAM CellPoint(int day) {
   const int slot = calendar.firstWeekday + day - 1;
   const int x = calendar.area.left + (calendar.cellWidth + 1) * (slot % 7) + calendar.cellWidth / 2;
-  const int y = calendar.area.top + (calendar.cellHeight + 1) * (slot / 7) + calendar.cellHeight / 2;
+  const int y =
+      calendar.area.top + (calendar.cellHeight + 1) * (slot / 7) + calendar.cellHeight / 2;
   return MAKELPARAM(x, y);
 }
 

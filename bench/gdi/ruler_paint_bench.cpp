@@ -95,7 +95,9 @@ void PaintRuler(HDC dc, const Objects& o, RECT paint, bool erase) {
     }
     int hour = kStartHour + k;
     int n = std::snprintf(label, sizeof label, "%d%s", hour > 12 ? hour - 12 : hour,
-                          hour == 8 ? "am" : hour == 12 ? "pm" : "");
+                          hour == 8    ? "am"
+                          : hour == 12 ? "pm"
+                                       : "");
     TextOut(dc, x + 2, 3, label, n);
     int quarter1 = leftMargin + MulDivRounded(RW, 4 * k + 1, 4 * kSpan);
     int quarter3 = leftMargin + MulDivRounded(RW, 4 * k + 3, 4 * kSpan);

@@ -34,8 +34,8 @@ class Screen {
     main = CreateWindow("Bench", "bench", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
                         nullptr, nullptr);
     for (int i = 0; i < 20; ++i)
-      CreateWindow("Bench", "", WS_CHILD | WS_VISIBLE, (i % 5) * 150, (i / 5) * 140, 140, 130,
-                   main, nullptr, nullptr, nullptr);
+      CreateWindow("Bench", "", WS_CHILD | WS_VISIBLE, (i % 5) * 150, (i / 5) * 140, 140, 130, main,
+                   nullptr, nullptr, nullptr);
     zt::headless::PumpUntilIdle();
   }
   ~Screen() {
@@ -67,7 +67,8 @@ BENCHMARK(RepaintWindowWithChildren);
 
 void TimersOverAMinute(benchmark::State& state) {
   Screen screen;
-  for (int id = 1; id <= 6; ++id) SetTimer(screen.main, static_cast<UINT>(id), 50u * static_cast<UINT>(id), nullptr);
+  for (int id = 1; id <= 6; ++id)
+    SetTimer(screen.main, static_cast<UINT>(id), 50u * static_cast<UINT>(id), nullptr);
   for (auto _ : state) zt::headless::RunFor(60000);
 }
 BENCHMARK(TimersOverAMinute);

@@ -22,8 +22,12 @@ Backend& CurrentBackend() {
   return *Slot();
 }
 
-void SetBackend(std::unique_ptr<Backend> backend) { Slot() = std::move(backend); }
+void SetBackend(std::unique_ptr<Backend> backend) {
+  Slot() = std::move(backend);
+}
 
-bool HasBackend() { return Slot() != nullptr; }
+bool HasBackend() {
+  return Slot() != nullptr;
+}
 
 }  // namespace zt

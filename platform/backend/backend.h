@@ -33,7 +33,7 @@ constexpr uint32_t kFirstSurfaceId = 0x200000;
 struct SurfaceParams {
   ScreenRect rect;
   std::string title;
-  SurfaceId owner = 0;    // transient for this surface, 0 for none
+  SurfaceId owner = 0;  // transient for this surface, 0 for none
   bool topmost = false;
   bool toolWindow = false;  // a captionless popup: kept out of task bars
 };
@@ -46,12 +46,12 @@ enum class InputKind {
   ButtonUp,
   KeyDown,
   KeyUp,
-  Expose,       // rect: the damaged part, surface coordinates
+  Expose,  // rect: the damaged part, surface coordinates
   FocusIn,
   FocusOut,
   MouseLeave,
-  CloseRequest,  // the user or the window manager asks the surface to close
-  SessionEnd,    // the display or the session is going away
+  CloseRequest,    // the user or the window manager asks the surface to close
+  SessionEnd,      // the display or the session is going away
   StationMessage,  // a message from another program arrived (see station.h)
   SurfaceMoved,    // rect: where the display (a window manager, say) put the
                    // surface, screen coordinates; the program's own moves
@@ -74,10 +74,10 @@ enum InputModifier : uint32_t {
 struct InputEvent {
   InputKind kind = InputKind::MouseMove;
   SurfaceId surface = 0;
-  int x = 0, y = 0;        // pointer position, screen coordinates
-  int button = 0;          // MouseButton for ButtonDown/Up
-  unsigned virtualKey = 0; // virtual-key code for KeyDown/Up
-  unsigned character = 0;  // the character the key types, 0 for none
+  int x = 0, y = 0;         // pointer position, screen coordinates
+  int button = 0;           // MouseButton for ButtonDown/Up
+  unsigned virtualKey = 0;  // virtual-key code for KeyDown/Up
+  unsigned character = 0;   // the character the key types, 0 for none
   bool autoRepeat = false;
   uint32_t modifiers = 0;  // InputModifier bits at the time of the event
   ScreenRect rect;         // Expose, SurfaceMoved

@@ -27,7 +27,11 @@ inline Clipboard*& CurrentClipboardSlot() {
   static Clipboard* clipboard = nullptr;
   return clipboard;
 }
-inline Clipboard* CurrentClipboard() { return CurrentClipboardSlot(); }
-inline void SetCurrentClipboard(Clipboard* clipboard) { CurrentClipboardSlot() = clipboard; }
+inline Clipboard* CurrentClipboard() {
+  return CurrentClipboardSlot();
+}
+inline void SetCurrentClipboard(Clipboard* clipboard) {
+  CurrentClipboardSlot() = clipboard;
+}
 
 }  // namespace zt

@@ -61,7 +61,9 @@ void CatchEndSignals() {
     if (DispositionIsDefault(signal)) sigaction(signal, &action, nullptr);
 }
 
-int EndSignalFd() { return pipeEnds[0]; }
+int EndSignalFd() {
+  return pipeEnds[0];
+}
 
 bool TakeEndSignal() {
   if (!untaken.load(std::memory_order_relaxed) || !untaken.exchange(false)) return false;
@@ -71,7 +73,9 @@ bool TakeEndSignal() {
   return true;
 }
 
-void EndSignalRefused() { endingSignal.store(0); }
+void EndSignalRefused() {
+  endingSignal.store(0);
+}
 
 void DieOfEndSignal() {
   if (int signal = endingSignal.load()) DieOf(signal);

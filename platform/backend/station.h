@@ -28,7 +28,7 @@ struct StationMessage {
   uint64_t wParam = 0;
   int64_t lParam = 0;
   std::vector<uint8_t> payload;  // e.g. a global memory block, an atom name
-  bool sent = false;  // synchronous: the handler's result goes back
+  bool sent = false;             // synchronous: the handler's result goes back
 };
 
 class StationHandler {
@@ -106,7 +106,11 @@ inline Station*& CurrentStationSlot() {
   static Station* station = nullptr;
   return station;
 }
-inline Station* CurrentStation() { return CurrentStationSlot(); }
-inline void SetCurrentStation(Station* station) { CurrentStationSlot() = station; }
+inline Station* CurrentStation() {
+  return CurrentStationSlot();
+}
+inline void SetCurrentStation(Station* station) {
+  CurrentStationSlot() = station;
+}
 
 }  // namespace zt

@@ -14,13 +14,17 @@ struct Button {
   HFONT font = nullptr;
 };
 
-UINT Kind(HWND hwnd) { return StyleOf(hwnd) & 0x0F; }
+UINT Kind(HWND hwnd) {
+  return StyleOf(hwnd) & 0x0F;
+}
 
 bool IsCheck(UINT kind) {
   return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
          kind == BS_AUTO3STATE;
 }
-bool IsRadio(UINT kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+bool IsRadio(UINT kind) {
+  return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+}
 
 void SendDrawItem(HWND hwnd, Button& b, HDC dc, UINT action) {
   DRAWITEMSTRUCT dis{};
@@ -34,8 +38,7 @@ void SendDrawItem(HWND hwnd, Button& b, HDC dc, UINT action) {
   dis.hDC = dc;
   GetClientRect(hwnd, &dis.rcItem);
   HWND parent = GetParent(hwnd);
-  if (parent)
-    SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  if (parent) SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
 }
 
 // A push button in the 3.1 manner: a black outline with cut corners
@@ -117,10 +120,8 @@ void PaintCheckOrRadio(HWND hwnd, Button& b, HDC dc, const RECT& client, const s
   box.right = box.left + size;
   PaintMark(hwnd, b, dc, box);
   RECT textRect = client;
-  if (leftText)
-    textRect.right = box.left - 4;
-  else
-    textRect.left = box.right + 4;
+  if (leftText) textRect.right = box.left - 4;
+  else textRect.left = box.right + 4;
   SetBkMode(dc, TRANSPARENT);
   if (!IsWindowEnabled(hwnd)) SetTextColor(dc, DisabledTextColour());
   DrawMnemonicText(dc, text, textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE, false);
@@ -129,7 +130,8 @@ void PaintCheckOrRadio(HWND hwnd, Button& b, HDC dc, const RECT& client, const s
     DrawText(dc, text.c_str(), -1, &calc, DT_CALCRECT | DT_SINGLELINE);
     int h = calc.bottom - calc.top;
     int y = (textRect.top + textRect.bottom - h) / 2;
-    RECT focusRect{textRect.left - 1, y - 1, textRect.left + (calc.right - calc.left) + 1, y + h + 1};
+    RECT focusRect{textRect.left - 1, y - 1, textRect.left + (calc.right - calc.left) + 1,
+                   y + h + 1};
     IntersectRect(&focusRect, &focusRect, &client);
     DrawFocusRect(dc, &focusRect);
   }
@@ -147,7 +149,8 @@ void FillAroundSiblings(HWND hwnd, HDC dc, const RECT& client, HBRUSH back) {
     RECT r, overlap;
     GetWindowRect(c, &r);
     if (!IntersectRect(&overlap, &r, &mine)) continue;
-    ExcludeClipRect(dc, r.left - mine.left, r.top - mine.top, r.right - mine.left, r.bottom - mine.top);
+    ExcludeClipRect(dc, r.left - mine.left, r.top - mine.top, r.right - mine.left,
+                    r.bottom - mine.top);
   }
   FillRect(dc, &client, back);
   RestoreDC(dc, saved);
@@ -192,12 +195,9 @@ void Paint(HWND hwnd, Button& b, HDC dc, UINT action) {
   GetClientRect(hwnd, &client);
   HFONT oldFont = SelectControlFont(dc, b.font);
   std::string text = WindowTextOf(hwnd);
-  if (kind == BS_GROUPBOX)
-    PaintGroup(hwnd, dc, client, text);
-  else if (IsCheck(kind) || IsRadio(kind))
-    PaintCheckOrRadio(hwnd, b, dc, client, text);
-  else
-    PaintPush(hwnd, b, dc, client, text);
+  if (kind == BS_GROUPBOX) PaintGroup(hwnd, dc, client, text);
+  else if (IsCheck(kind) || IsRadio(kind)) PaintCheckOrRadio(hwnd, b, dc, client, text);
+  else PaintPush(hwnd, b, dc, client, text);
   SelectObject(dc, oldFont);
 }
 
@@ -233,15 +233,12 @@ void Clicked(HWND hwnd, Button& b) {
     case BS_AUTOCHECKBOX:
       SendMessage(hwnd, BM_SETCHECK, b.check ? BST_UNCHECKED : BST_CHECKED, 0);
       break;
-    case BS_AUTO3STATE:
-      SendMessage(hwnd, BM_SETCHECK, (b.check + 1) % 3, 0);
-      break;
+    case BS_AUTO3STATE: SendMessage(hwnd, BM_SETCHECK, (b.check + 1) % 3, 0); break;
     case BS_AUTORADIOBUTTON:
       SendMessage(hwnd, BM_SETCHECK, BST_CHECKED, 0);
       UncheckGroupSiblings(hwnd);
       break;
-    default:
-      break;
+    default: break;
   }
   NotifyParent(hwnd, BN_CLICKED);
 }
@@ -263,22 +260,18 @@ LRESULT DlgCode(HWND hwnd) {
 
 LRESULT Handle(HWND hwnd, Button& b, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_GETDLGCODE:
-      return DlgCode(hwnd);
+    case WM_GETDLGCODE: return DlgCode(hwnd);
     case WM_NCHITTEST:
       // A group box lies over its controls; the mouse goes through it.
       if (Kind(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT:
-      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, b, dc, ODA_DRAWENTIRE); });
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, b, dc, ODA_DRAWENTIRE); });
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
       b.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(b.font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(b.font);
     case WM_SETTEXT:
     case WM_ENABLE: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
@@ -337,15 +330,13 @@ LRESULT Handle(HWND hwnd, Button& b, UINT message, WPARAM wParam, LPARAM lParam)
         Clicked(hwnd, b);
       }
       return 0;
-    case WM_CHAR:
-      return 0;
+    case WM_CHAR: return 0;
     case BM_CLICK:
       SetPushed(hwnd, b, true);
       SetPushed(hwnd, b, false);
       Clicked(hwnd, b);
       return 0;
-    case BM_GETCHECK:
-      return b.check;
+    case BM_GETCHECK: return b.check;
     case BM_SETCHECK: {
       UINT kind = Kind(hwnd);
       if (!IsCheck(kind) && !IsRadio(kind)) return 0;
@@ -358,19 +349,15 @@ LRESULT Handle(HWND hwnd, Button& b, UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     }
-    case BM_GETSTATE:
-      return b.check | (b.pushed ? BST_PUSHED : 0) | (b.focus ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      SetPushed(hwnd, b, wParam != 0);
-      return 0;
+    case BM_GETSTATE: return b.check | (b.pushed ? BST_PUSHED : 0) | (b.focus ? BST_FOCUS : 0);
+    case BM_SETSTATE: SetPushed(hwnd, b, wParam != 0); return 0;
     case BM_SETSTYLE: {
       DWORD style = (StyleOf(hwnd) & 0xFFFF0000u) | LOWORD(wParam);
       SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
       if (LOWORD(lParam)) PaintNow(hwnd, b, ODA_DRAWENTIRE);
       return 0;
     }
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 

@@ -22,9 +22,17 @@ void RegisterControlClasses(const DialogLink& dialogs) {
   RegisterControlClass("SCROLLBAR", ScrollBarProc, CS_DBLCLKS, arrow);
 }
 
-bool HasThreeDLook(HWND windowOrControl) { return answers.hasThreeDLook(windowOrControl); }
-int DialogBaseUnitX(HWND parent) { return answers.baseUnitX(parent); }
-HWND NextGroupItem(HWND parent, HWND control) { return answers.nextGroupItem(parent, control); }
-void ControlGotFocus(HWND control) { answers.controlGotFocus(control); }
+bool HasThreeDLook(HWND windowOrControl) {
+  return answers.hasThreeDLook(windowOrControl);
+}
+int DialogBaseUnitX(HWND parent) {
+  return answers.baseUnitX(parent);
+}
+HWND NextGroupItem(HWND parent, HWND control) {
+  return answers.nextGroupItem(parent, control);
+}
+void ControlGotFocus(HWND control) {
+  answers.controlGotFocus(control);
+}
 
 }  // namespace zt::ctl

@@ -24,19 +24,31 @@ struct Combo {
   int fieldHeight = 0;
 };
 
-UINT Kind(HWND hwnd) { return StyleOf(hwnd) & 0x03; }
-bool IsDropList(HWND hwnd) { return Kind(hwnd) == CBS_DROPDOWNLIST; }
-bool IsSimple(HWND hwnd) { return Kind(hwnd) == CBS_SIMPLE; }
+UINT Kind(HWND hwnd) {
+  return StyleOf(hwnd) & 0x03;
+}
+bool IsDropList(HWND hwnd) {
+  return Kind(hwnd) == CBS_DROPDOWNLIST;
+}
+bool IsSimple(HWND hwnd) {
+  return Kind(hwnd) == CBS_SIMPLE;
+}
 
-Combo* ComboOf(HWND hwnd) { return StateOf<Combo>(hwnd); }
+Combo* ComboOf(HWND hwnd) {
+  return StateOf<Combo>(hwnd);
+}
 
-int FieldHeight(HWND hwnd, Combo& c) { return FontLineHeight(hwnd, c.font) + 6; }
+int FieldHeight(HWND hwnd, Combo& c) {
+  return FontLineHeight(hwnd, c.font) + 6;
+}
 
 LRESULT ToList(Combo& c, UINT message, WPARAM wParam, LPARAM lParam) {
   return c.list ? SendMessage(c.list, message, wParam, lParam) : CB_ERR;
 }
 
-int Selection(Combo& c) { return static_cast<int>(ToList(c, LB_GETCURSEL, 0, 0)); }
+int Selection(Combo& c) {
+  return static_cast<int>(ToList(c, LB_GETCURSEL, 0, 0));
+}
 
 std::string ItemText(Combo& c, int index) {
   LRESULT length = ToList(c, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -63,7 +75,9 @@ void Layout(HWND hwnd, Combo& c) {
   GetClientRect(hwnd, &client);
   c.fieldHeight = FieldHeight(hwnd, c);
   int button = IsSimple(hwnd) ? 0 : GetSystemMetrics(SM_CXVSCROLL);
-  if (c.edit) MoveWindow(c.edit, 0, 0, std::max(0, static_cast<int>(client.right) - button), c.fieldHeight, TRUE);
+  if (c.edit)
+    MoveWindow(c.edit, 0, 0, std::max(0, static_cast<int>(client.right) - button), c.fieldHeight,
+               TRUE);
   if (IsSimple(hwnd) && c.list)
     MoveWindow(c.list, 0, c.fieldHeight + 1, client.right,
                std::max(0, static_cast<int>(client.bottom - c.fieldHeight - 1)), TRUE);
@@ -131,10 +145,8 @@ void ChangeSelection(HWND hwnd, Combo& c, int index) {
 bool Key(HWND hwnd, Combo& c, WPARAM key) {
   bool alt = GetKeyState(VK_MENU) < 0;
   if (!IsSimple(hwnd) && (key == VK_F4 || (alt && (key == VK_DOWN || key == VK_UP)))) {
-    if (c.dropped)
-      CloseUp(hwnd, c, true);
-    else
-      DropDown(hwnd, c, false);
+    if (c.dropped) CloseUp(hwnd, c, true);
+    else DropDown(hwnd, c, false);
     return true;
   }
   if (c.dropped && (key == VK_RETURN || key == VK_ESCAPE)) {
@@ -148,8 +160,12 @@ bool Key(HWND hwnd, Combo& c, WPARAM key) {
     case VK_DOWN: ChangeSelection(hwnd, c, sel + 1); return true;
     case VK_PRIOR: ChangeSelection(hwnd, c, sel - 8); return true;
     case VK_NEXT: ChangeSelection(hwnd, c, sel + 8); return true;
-    case VK_HOME: if (!c.edit) ChangeSelection(hwnd, c, 0); return !c.edit;
-    case VK_END: if (!c.edit) ChangeSelection(hwnd, c, count - 1); return !c.edit;
+    case VK_HOME:
+      if (!c.edit) ChangeSelection(hwnd, c, 0);
+      return !c.edit;
+    case VK_END:
+      if (!c.edit) ChangeSelection(hwnd, c, count - 1);
+      return !c.edit;
     default: return false;
   }
 }
@@ -220,8 +236,8 @@ void Create(HWND hwnd, Combo& c) {
   if (style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
   if (!IsDropList(hwnd)) {
     DWORD editStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
-    c.edit = CreateWindow("EDIT", "", editStyle, 0, 0, 0, 0, hwnd,
-                          HandleFromValue<HMENU>(kEditId), instance, nullptr);
+    c.edit = CreateWindow("EDIT", "", editStyle, 0, 0, 0, 0, hwnd, HandleFromValue<HMENU>(kEditId),
+                          instance, nullptr);
     if (c.edit) {
       c.editProc = reinterpret_cast<WNDPROC>(GetWindowLong(c.edit, GWL_WNDPROC));
       SetWindowLong(c.edit, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&ComboEditProc));
@@ -299,20 +315,16 @@ LRESULT Forward(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam)
       if (wParam) DropDown(hwnd, c, false);
       else CloseUp(hwnd, c, false);
       return TRUE;
-    case CB_GETDROPPEDSTATE:
-      return c.dropped;
+    case CB_GETDROPPEDSTATE: return c.dropped;
     case CB_GETDROPPEDCONTROLRECT:
       if (lParam && c.list) GetWindowRect(c.list, reinterpret_cast<RECT*>(lParam));
       return CB_OKAY;
     case CB_LIMITTEXT:
       if (c.edit) SendMessage(c.edit, EM_LIMITTEXT, wParam, 0);
       return c.edit ? TRUE : CB_ERR;
-    case CB_GETEDITSEL:
-      return c.edit ? SendMessage(c.edit, EM_GETSEL, 0, 0) : CB_ERR;
-    case CB_SETEDITSEL:
-      return c.edit ? SendMessage(c.edit, EM_SETSEL, 0, lParam) : CB_ERR;
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case CB_GETEDITSEL: return c.edit ? SendMessage(c.edit, EM_GETSEL, 0, 0) : CB_ERR;
+    case CB_SETEDITSEL: return c.edit ? SendMessage(c.edit, EM_SETSEL, 0, lParam) : CB_ERR;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -331,9 +343,7 @@ void Paint(HWND hwnd, Combo& c, HDC dc) {
 
 LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      Create(hwnd, c);
-      return c.list ? 0 : -1;
+    case WM_CREATE: Create(hwnd, c); return c.list ? 0 : -1;
     case WM_DESTROY:
       if (c.list && !IsSimple(hwnd)) DestroyWindow(c.list);
       c.list = nullptr;
@@ -349,15 +359,10 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
       Layout(hwnd, c);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(c.font);
-    case WM_SIZE:
-      Layout(hwnd, c);
-      return 0;
-    case WM_PAINT:
-      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, c, dc); });
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(c.font);
+    case WM_SIZE: Layout(hwnd, c); return 0;
+    case WM_PAINT: return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, c, dc); });
+    case WM_ERASEBKGND: return 1;
     case WM_SETFOCUS:
       if (c.edit) {
         SetFocus(c.edit);
@@ -384,14 +389,10 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_LBUTTONDBLCLK:
       if (IsSimple(hwnd)) return 0;
       if (GetFocus() != hwnd && !IsChild(hwnd, GetFocus())) SetFocus(hwnd);
-      if (c.dropped)
-        CloseUp(hwnd, c, true);
-      else
-        DropDown(hwnd, c, true);
+      if (c.dropped) CloseUp(hwnd, c, true);
+      else DropDown(hwnd, c, true);
       return 0;
-    case WM_KEYDOWN:
-      Key(hwnd, c, wParam);
-      return 0;
+    case WM_KEYDOWN: Key(hwnd, c, wParam); return 0;
     case WM_SYSKEYDOWN:
       if (Key(hwnd, c, wParam)) return 0;
       return DefWindowProc(hwnd, message, wParam, lParam);
@@ -403,12 +404,8 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
       if (found >= 0) ChangeSelection(hwnd, c, found);
       return 0;
     }
-    case kComboListDone:
-      CloseUp(hwnd, c, wParam != 0);
-      return 0;
-    case WM_COMMAND:
-      Command(hwnd, c, wParam, lParam);
-      return 0;
+    case kComboListDone: CloseUp(hwnd, c, wParam != 0); return 0;
+    case WM_COMMAND: Command(hwnd, c, wParam, lParam); return 0;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
     case WM_COMPAREITEM:
@@ -433,8 +430,7 @@ LRESULT Handle(HWND hwnd, Combo& c, UINT message, WPARAM wParam, LPARAM lParam) 
       int sel = Selection(c);
       return sel >= 0 ? static_cast<LRESULT>(ItemText(c, sel).size()) : 0;
     }
-    default:
-      return Forward(hwnd, c, message, wParam, lParam);
+    default: return Forward(hwnd, c, message, wParam, lParam);
   }
 }
 

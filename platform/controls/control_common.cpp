@@ -15,7 +15,9 @@ std::array<CachedBrush, ZT_COLOR_COUNT> brushes;
 
 }  // namespace
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+DWORD StyleOf(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
 
 std::string WindowTextOf(HWND hwnd) {
   int length = GetWindowTextLength(hwnd);
@@ -57,8 +59,7 @@ HBRUSH DefaultControlColours(HWND dialog, HDC dc, int type) {
       SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
       return SysBrush(COLOR_SCROLLBAR);
     case CTLCOLOR_EDIT:
-    case CTLCOLOR_LISTBOX:
-      break;
+    case CTLCOLOR_LISTBOX: break;
     default:
       // Dialog faces, labels and check boxes: white in the plain look,
       // button face in the 3-D look.
@@ -158,7 +159,9 @@ void DrawMnemonicText(HDC dc, const std::string& text, RECT rect, UINT format, b
            format | (noPrefix ? DT_NOPREFIX : 0));
 }
 
-COLORREF DisabledTextColour() { return GetSysColor(COLOR_GRAYTEXT); }
+COLORREF DisabledTextColour() {
+  return GetSysColor(COLOR_GRAYTEXT);
+}
 
 bool RegisterControlClass(LPCSTR name, WNDPROC proc, UINT style, HCURSOR cursor) {
   WNDCLASS existing{};

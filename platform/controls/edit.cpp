@@ -34,10 +34,18 @@ struct Edit {
   bool caretOn = true;
 };
 
-bool Multi(HWND hwnd) { return StyleOf(hwnd) & ES_MULTILINE; }
-bool ReadOnly(HWND hwnd) { return StyleOf(hwnd) & ES_READONLY; }
-size_t SelStart(const Edit& e) { return std::min(e.anchor, e.caret); }
-size_t SelEnd(const Edit& e) { return std::max(e.anchor, e.caret); }
+bool Multi(HWND hwnd) {
+  return StyleOf(hwnd) & ES_MULTILINE;
+}
+bool ReadOnly(HWND hwnd) {
+  return StyleOf(hwnd) & ES_READONLY;
+}
+size_t SelStart(const Edit& e) {
+  return std::min(e.anchor, e.caret);
+}
+size_t SelEnd(const Edit& e) {
+  return std::max(e.anchor, e.caret);
+}
 
 // A device context with the field's font, for measuring and drawing.
 class FieldDC {
@@ -141,7 +149,9 @@ bool Fits(HWND hwnd, const Edit& e) {
   return Layout(hwnd, e, f).size() <= VisibleLines(hwnd, f);
 }
 
-void Repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void Repaint(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 void MirrorText(HWND hwnd, const Edit& e) {
   DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
@@ -162,7 +172,8 @@ bool ReplaceSelection(HWND hwnd, Edit& e, std::string insert, bool keepUndo) {
   }
   insert = CaseFolded(hwnd, insert);
   size_t start = SelStart(e), end = SelEnd(e);
-  size_t room = e.limit > e.text.size() - (end - start) ? e.limit - (e.text.size() - (end - start)) : 0;
+  size_t room =
+      e.limit > e.text.size() - (end - start) ? e.limit - (e.text.size() - (end - start)) : 0;
   bool truncated = insert.size() > room;
   if (truncated) {
     insert.resize(room);
@@ -337,36 +348,21 @@ void KeyDown(HWND hwnd, Edit& e, WPARAM key) {
   std::vector<EditLine> lines = Layout(hwnd, e, f);
   const EditLine& line = lines[LineOfIndex(lines, e.caret)];
   switch (key) {
-    case VK_LEFT:
-      MoveCaret(hwnd, e, Step(e, e.caret, false));
-      break;
-    case VK_RIGHT:
-      MoveCaret(hwnd, e, Step(e, e.caret, true));
-      break;
-    case VK_UP:
-      VerticalMove(hwnd, e, -1);
-      break;
-    case VK_DOWN:
-      VerticalMove(hwnd, e, 1);
-      break;
-    case VK_HOME:
-      MoveCaret(hwnd, e, ctrl ? 0 : line.start);
-      break;
-    case VK_END:
-      MoveCaret(hwnd, e, ctrl ? e.text.size() : line.end);
-      break;
+    case VK_LEFT: MoveCaret(hwnd, e, Step(e, e.caret, false)); break;
+    case VK_RIGHT: MoveCaret(hwnd, e, Step(e, e.caret, true)); break;
+    case VK_UP: VerticalMove(hwnd, e, -1); break;
+    case VK_DOWN: VerticalMove(hwnd, e, 1); break;
+    case VK_HOME: MoveCaret(hwnd, e, ctrl ? 0 : line.start); break;
+    case VK_END: MoveCaret(hwnd, e, ctrl ? e.text.size() : line.end); break;
     case VK_DELETE:
-      if (shift)
-        Cut(hwnd, e);
-      else
-        Erase(hwnd, e, true);
+      if (shift) Cut(hwnd, e);
+      else Erase(hwnd, e, true);
       break;
     case VK_INSERT:
       if (ctrl) Copy(e, hwnd);
       if (shift) Paste(hwnd, e);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -387,11 +383,8 @@ void Char(HWND hwnd, Edit& e, unsigned ch) {
     case 26:  // Ctrl+Z
       Undo(hwnd, e);
       return;
-    case 8:
-      Erase(hwnd, e, false);
-      return;
-    default:
-      break;
+    case 8: Erase(hwnd, e, false); return;
+    default: break;
   }
   if (ReadOnly(hwnd)) return;
   if (ch == '\r') {
@@ -420,7 +413,9 @@ size_t IndexAtPoint(HWND hwnd, const Edit& e, POINT pt) {
 }
 
 void SelectWord(HWND hwnd, Edit& e, size_t at) {
-  auto isWord = [&](size_t i) { return i < e.text.size() && e.text[i] != ' ' && e.text[i] != '\r' && e.text[i] != '\n'; };
+  auto isWord = [&](size_t i) {
+    return i < e.text.size() && e.text[i] != ' ' && e.text[i] != '\r' && e.text[i] != '\n';
+  };
   size_t start = at, end = at;
   while (start > 0 && isWord(start - 1)) --start;
   while (isWord(end)) ++end;
@@ -498,12 +493,13 @@ LRESULT LineMessage(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lPar
   FieldDC f(hwnd, e);
   std::vector<EditLine> lines = Layout(hwnd, e, f);
   switch (message) {
-    case EM_GETLINECOUNT:
-      return static_cast<LRESULT>(lines.size());
+    case EM_GETLINECOUNT: return static_cast<LRESULT>(lines.size());
     case EM_LINEINDEX: {
       long line = static_cast<long>(static_cast<int>(wParam));
       if (line < 0) line = static_cast<long>(LineOfIndex(lines, e.caret));
-      return line < static_cast<long>(lines.size()) ? static_cast<LRESULT>(lines[static_cast<size_t>(line)].start) : -1;
+      return line < static_cast<long>(lines.size())
+                 ? static_cast<LRESULT>(lines[static_cast<size_t>(line)].start)
+                 : -1;
     }
     case EM_LINEFROMCHAR: {
       long at = static_cast<long>(static_cast<int>(wParam));
@@ -524,8 +520,7 @@ LRESULT LineMessage(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lPar
       std::memcpy(buffer, e.text.data() + lines[line].start, n);
       return static_cast<LRESULT>(n);
     }
-    case EM_GETFIRSTVISIBLELINE:
-      return static_cast<LRESULT>(Multi(hwnd) ? e.firstLine : 0);
+    case EM_GETFIRSTVISIBLELINE: return static_cast<LRESULT>(Multi(hwnd) ? e.firstLine : 0);
     case EM_LINESCROLL: {
       long first = static_cast<long>(e.firstLine) + static_cast<int16_t>(LOWORD(lParam));
       long most = static_cast<long>(lines.size()) - static_cast<long>(VisibleLines(hwnd, f));
@@ -533,8 +528,7 @@ LRESULT LineMessage(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lPar
       Repaint(hwnd);
       return TRUE;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -545,25 +539,19 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
       SetText(hwnd, e, cs ? cs->lpszName : "", false);
       return 0;
     }
-    case WM_GETDLGCODE:
-      return DlgCode(hwnd, lParam);
+    case WM_GETDLGCODE: return DlgCode(hwnd, lParam);
     case WM_NCPAINT:
       if (PaintSunkenFrame(hwnd)) return 0;
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT:
-      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, e, dc); });
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, e, dc); });
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
       e.font = reinterpret_cast<HFONT>(wParam);
       ScrollToCaret(hwnd, e);
       if (LOWORD(lParam)) Repaint(hwnd);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(e.font);
-    case WM_SETTEXT:
-      SetText(hwnd, e, reinterpret_cast<LPCSTR>(lParam), true);
-      return TRUE;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(e.font);
+    case WM_SETTEXT: SetText(hwnd, e, reinterpret_cast<LPCSTR>(lParam), true); return TRUE;
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<char*>(lParam);
       if (!buffer || wParam == 0) return 0;
@@ -572,14 +560,9 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
       buffer[n] = 0;
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(e.text.size());
-    case WM_SIZE:
-      ScrollToCaret(hwnd, e);
-      return 0;
-    case WM_ENABLE:
-      Repaint(hwnd);
-      return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(e.text.size());
+    case WM_SIZE: ScrollToCaret(hwnd, e); return 0;
+    case WM_ENABLE: Repaint(hwnd); return 0;
     case WM_SETFOCUS:
       e.focus = true;
       e.caretOn = true;
@@ -600,12 +583,8 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
         Repaint(hwnd);
       }
       return 0;
-    case WM_KEYDOWN:
-      KeyDown(hwnd, e, wParam);
-      return 0;
-    case WM_CHAR:
-      Char(hwnd, e, static_cast<unsigned>(wParam) & 0xFF);
-      return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, e, wParam); return 0;
+    case WM_CHAR: Char(hwnd, e, static_cast<unsigned>(wParam) & 0xFF); return 0;
     case WM_LBUTTONDOWN: {
       if (GetFocus() != hwnd) SetFocus(hwnd);
       size_t at = IndexAtPoint(hwnd, e, MAKEPOINT(lParam));
@@ -613,35 +592,23 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
       SetCapture(hwnd);
       return 0;
     }
-    case WM_LBUTTONDBLCLK:
-      SelectWord(hwnd, e, IndexAtPoint(hwnd, e, MAKEPOINT(lParam)));
-      return 0;
+    case WM_LBUTTONDBLCLK: SelectWord(hwnd, e, IndexAtPoint(hwnd, e, MAKEPOINT(lParam))); return 0;
     case WM_MOUSEMOVE:
       if (GetCapture() == hwnd) Select(hwnd, e, e.anchor, IndexAtPoint(hwnd, e, MAKEPOINT(lParam)));
       return 0;
     case WM_LBUTTONUP:
       if (GetCapture() == hwnd) ReleaseCapture();
       return 0;
-    case WM_CUT:
-      Cut(hwnd, e);
-      return 0;
-    case WM_COPY:
-      Copy(e, hwnd);
-      return 0;
-    case WM_PASTE:
-      Paste(hwnd, e);
-      return 0;
+    case WM_CUT: Cut(hwnd, e); return 0;
+    case WM_COPY: Copy(e, hwnd); return 0;
+    case WM_PASTE: Paste(hwnd, e); return 0;
     case WM_CLEAR:
       if (!ReadOnly(hwnd) && SelEnd(e) > SelStart(e)) ReplaceSelection(hwnd, e, "", true);
       return 0;
     case WM_UNDO:
-    case EM_UNDO:
-      Undo(hwnd, e);
-      return e.canUndo;
-    case EM_CANUNDO:
-      return e.canUndo;
-    case EM_GETSEL:
-      return MAKELRESULT(SelStart(e), SelEnd(e));
+    case EM_UNDO: Undo(hwnd, e); return e.canUndo;
+    case EM_CANUNDO: return e.canUndo;
+    case EM_GETSEL: return MAKELRESULT(SelStart(e), SelEnd(e));
     case EM_SETSEL: {
       int start = static_cast<int16_t>(LOWORD(lParam));
       int end = static_cast<int16_t>(HIWORD(lParam));
@@ -654,16 +621,14 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case EM_REPLACESEL:
-      ReplaceSelection(hwnd, e, reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "", true);
+      ReplaceSelection(
+          hwnd, e, reinterpret_cast<LPCSTR>(lParam) ? reinterpret_cast<LPCSTR>(lParam) : "", true);
       return 0;
     case EM_LIMITTEXT:
       e.limit = wParam == 0 || wParam > kLargestLimit ? kLargestLimit : static_cast<size_t>(wParam);
       return 0;
-    case EM_GETMODIFY:
-      return e.modified;
-    case EM_SETMODIFY:
-      e.modified = wParam != 0;
-      return 0;
+    case EM_GETMODIFY: return e.modified;
+    case EM_SETMODIFY: e.modified = wParam != 0; return 0;
     case EM_SETREADONLY: {
       DWORD style = StyleOf(hwnd);
       style = wParam ? (style | ES_READONLY) : (style & ~static_cast<DWORD>(ES_READONLY));
@@ -682,10 +647,8 @@ LRESULT Handle(HWND hwnd, Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LINELENGTH:
     case EM_GETLINE:
     case EM_GETFIRSTVISIBLELINE:
-    case EM_LINESCROLL:
-      return LineMessage(hwnd, e, message, wParam, lParam);
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case EM_LINESCROLL: return LineMessage(hwnd, e, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 

@@ -31,10 +31,18 @@ struct List {
   bool tracking = false;
 };
 
-DWORD Style(HWND hwnd) { return StyleOf(hwnd); }
-bool OwnerDraw(HWND hwnd) { return Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
-bool HasStrings(HWND hwnd) { return !OwnerDraw(hwnd) || (Style(hwnd) & LBS_HASSTRINGS); }
-int Count(const List& l) { return static_cast<int>(l.items.size()); }
+DWORD Style(HWND hwnd) {
+  return StyleOf(hwnd);
+}
+bool OwnerDraw(HWND hwnd) {
+  return Style(hwnd) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+}
+bool HasStrings(HWND hwnd) {
+  return !OwnerDraw(hwnd) || (Style(hwnd) & LBS_HASSTRINGS);
+}
+int Count(const List& l) {
+  return static_cast<int>(l.items.size());
+}
 
 HWND OwnerOfItems(HWND hwnd, const List& l) {
   return l.notify ? GetParent(l.notify) : GetParent(hwnd);
@@ -131,7 +139,9 @@ void DrawTabbed(HWND hwnd, const List& l, HDC dc, const std::string& text, const
     if (tab == std::string::npos) break;
     SIZE size{};
     GetTextExtentPoint(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
-    int next = column < static_cast<int>(l.tabs.size()) ? r.left + 2 + l.tabs[static_cast<size_t>(column)] : 0;
+    int next = column < static_cast<int>(l.tabs.size())
+                   ? r.left + 2 + l.tabs[static_cast<size_t>(column)]
+                   : 0;
     if (next <= x + size.cx) {
       int step = defaultTab > 0 ? defaultTab : 32;
       next = r.left + 2 + ((x + size.cx - r.left - 2) / step + 1) * step;
@@ -185,10 +195,8 @@ void RedrawItem(HWND hwnd, List& l, int index, UINT action) {
   HRGN clip = CreateRectRgnIndirect(&area);
   SelectClipRgn(dc, clip);
   DeleteObject(clip);
-  if (OwnerDraw(hwnd))
-    DrawOwnerItem(hwnd, l, dc, index, action);
-  else if (index >= 0)
-    DrawStringItem(hwnd, l, dc, index);
+  if (OwnerDraw(hwnd)) DrawOwnerItem(hwnd, l, dc, index, action);
+  else if (index >= 0) DrawStringItem(hwnd, l, dc, index);
   SelectObject(dc, old);
   ReleaseDC(hwnd, dc);
 }
@@ -395,8 +403,7 @@ void SetFocusState(HWND hwnd, List& l, bool focus) {
   l.focus = focus;
   if (OwnerDraw(hwnd)) {
     if (l.selected >= 0 || Count(l) == 0) RedrawItem(hwnd, l, l.selected, ODA_FOCUS);
-  } else
-    InvalidateRect(hwnd, nullptr, FALSE);
+  } else InvalidateRect(hwnd, nullptr, FALSE);
 }
 
 LRESULT Mouse(HWND hwnd, List& l, UINT message, LPARAM lParam) {
@@ -438,38 +445,30 @@ LRESULT Mouse(HWND hwnd, List& l, UINT message, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (inside && Count(l) && ItemAt(hwnd, l, pt) == l.selected) Notify(hwnd, l, LBN_DBLCLK);
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
 LRESULT Messages(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
   int index = static_cast<int>(static_cast<int16_t>(wParam));
   switch (message) {
-    case LB_ADDSTRING:
-      return Add(hwnd, l, lParam);
-    case LB_INSERTSTRING:
-      return Insert(hwnd, l, index, MakeItem(hwnd, lParam));
-    case LB_DELETESTRING:
-      return Delete(hwnd, l, index);
-    case LB_RESETCONTENT:
-      Reset(hwnd, l);
-      return 0;
+    case LB_ADDSTRING: return Add(hwnd, l, lParam);
+    case LB_INSERTSTRING: return Insert(hwnd, l, index, MakeItem(hwnd, lParam));
+    case LB_DELETESTRING: return Delete(hwnd, l, index);
+    case LB_RESETCONTENT: Reset(hwnd, l); return 0;
     case LB_SETCURSEL:
       Select(hwnd, l, index, false);
       return index < 0 || index >= Count(l) ? LB_ERR : index;
-    case LB_GETCURSEL:
-      return l.selected;
-    case LB_GETSEL:
-      return index >= 0 && index < Count(l) ? index == l.selected : LB_ERR;
-    case LB_GETCOUNT:
-      return Count(l);
+    case LB_GETCURSEL: return l.selected;
+    case LB_GETSEL: return index >= 0 && index < Count(l) ? index == l.selected : LB_ERR;
+    case LB_GETCOUNT: return Count(l);
     case LB_GETTEXT:
     case LB_GETTEXTLEN: {
       if (index < 0 || index >= Count(l)) return LB_ERR;
       const Item& item = l.items[static_cast<size_t>(index)];
       if (!HasStrings(hwnd)) {
-        if (message == LB_GETTEXT && lParam) std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof item.data);
+        if (message == LB_GETTEXT && lParam)
+          std::memcpy(reinterpret_cast<void*>(lParam), &item.data, sizeof item.data);
         return sizeof item.data;
       }
       if (message == LB_GETTEXT && lParam)
@@ -491,17 +490,13 @@ LRESULT Messages(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam)
       if (found != LB_ERR) Select(hwnd, l, found, false);
       return found;
     }
-    case LB_GETTOPINDEX:
-      return l.top;
-    case LB_SETTOPINDEX:
-      SetTop(hwnd, l, index);
-      return 0;
+    case LB_GETTOPINDEX: return l.top;
+    case LB_SETTOPINDEX: SetTop(hwnd, l, index); return 0;
     case LB_GETITEMRECT:
       if (index < 0 || index >= Count(l) || !lParam) return LB_ERR;
       *reinterpret_cast<RECT*>(lParam) = ItemRect(hwnd, l, index);
       return 0;
-    case LB_GETITEMHEIGHT:
-      return l.itemHeight;
+    case LB_GETITEMHEIGHT: return l.itemHeight;
     case LB_SETITEMHEIGHT:
       if (LOWORD(lParam) == 0 || LOWORD(lParam) > 255) return LB_ERR;
       l.itemHeight = LOWORD(lParam);
@@ -520,8 +515,7 @@ LRESULT Messages(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam)
       InvalidateRect(hwnd, nullptr, TRUE);
       return TRUE;
     }
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -540,18 +534,13 @@ LRESULT Handle(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
       l.notify = reinterpret_cast<HWND>(wParam);
       MeasureItems(hwnd, l);
       return 0;
-    case kListTrack:
-      l.tracking = wParam != 0;
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case kListTrack: l.tracking = wParam != 0; return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_NCPAINT:
       if (PaintSunkenFrame(hwnd)) return 0;
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT:
-      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, l, dc); });
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, l, dc); });
+    case WM_ERASEBKGND: return 1;
     case WM_SIZE:
       PlaceScrollBar(hwnd, l);
       UpdateScrollBar(hwnd, l);
@@ -563,8 +552,7 @@ LRESULT Handle(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
       UpdateScrollBar(hwnd, l);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(l.font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(l.font);
     case WM_SETFOCUS:
       SetFocusState(hwnd, l, true);
       ControlGotFocus(hwnd);
@@ -574,15 +562,9 @@ LRESULT Handle(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
       SetFocusState(hwnd, l, false);
       Notify(hwnd, l, LBN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
-    case WM_VSCROLL:
-      Scroll(hwnd, l, wParam, static_cast<int16_t>(LOWORD(lParam)));
-      return 0;
-    case WM_KEYDOWN:
-      KeyDown(hwnd, l, wParam);
-      return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    case WM_VSCROLL: Scroll(hwnd, l, wParam, static_cast<int16_t>(LOWORD(lParam))); return 0;
+    case WM_KEYDOWN: KeyDown(hwnd, l, wParam); return 0;
     case WM_CHAR: {
       if (!HasStrings(hwnd) || wParam < 0x20) return 0;
       char prefix[2] = {static_cast<char>(wParam), 0};
@@ -593,16 +575,12 @@ LRESULT Handle(HWND hwnd, List& l, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
-    case WM_MOUSEMOVE:
-      return Mouse(hwnd, l, message, lParam);
+    case WM_MOUSEMOVE: return Mouse(hwnd, l, message, lParam);
     case WM_MOUSEACTIVATE:
       if (l.notify) return MA_NOACTIVATE;
       return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_DESTROY:
-      Reset(hwnd, l);
-      return DefWindowProc(hwnd, message, wParam, lParam);
-    default:
-      return Messages(hwnd, l, message, wParam, lParam);
+    case WM_DESTROY: Reset(hwnd, l); return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return Messages(hwnd, l, message, wParam, lParam);
   }
 }
 

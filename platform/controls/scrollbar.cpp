@@ -28,7 +28,9 @@ struct ScrollBar {
   int trackPos = 0;
 };
 
-bool Vertical(HWND hwnd) { return StyleOf(hwnd) & SBS_VERT; }
+bool Vertical(HWND hwnd) {
+  return StyleOf(hwnd) & SBS_VERT;
+}
 
 // Lengths along the bar: arrow buttons are square, the thumb too.
 struct Geometry {
@@ -66,13 +68,12 @@ void DrawArrowButton(HWND hwnd, HDC dc, RECT r, bool first, bool pressed, bool e
   RECT face{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
   DrawEdge3D(dc, face, !pressed, pressed ? 1 : 2);
   COLORREF ink = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_BTNSHADOW);
-  int cx = (r.left + r.right) / 2 + (pressed ? 1 : 0), cy = (r.top + r.bottom) / 2 + (pressed ? 1 : 0);
+  int cx = (r.left + r.right) / 2 + (pressed ? 1 : 0),
+      cy = (r.top + r.bottom) / 2 + (pressed ? 1 : 0);
   for (int i = 0; i < 4; ++i) {
     int d = first ? i : 3 - i;
-    if (Vertical(hwnd))
-      DrawLine(dc, cx - d, cy - 2 + i, cx + d + 1, cy - 2 + i, ink);
-    else
-      DrawLine(dc, cx - 2 + i, cy - d, cx - 2 + i, cy + d + 1, ink);
+    if (Vertical(hwnd)) DrawLine(dc, cx - d, cy - 2 + i, cx + d + 1, cy - 2 + i, ink);
+    else DrawLine(dc, cx - 2 + i, cy - d, cx - 2 + i, cy + d + 1, ink);
   }
 }
 
@@ -107,7 +108,8 @@ Part HitPart(HWND hwnd, const ScrollBar& s, POINT pt) {
   Geometry g = Measure(hwnd, s, s.pos);
   int at = Vertical(hwnd) ? pt.y : pt.x;
   if (at < g.arrow) return (s.disabled & ESB_DISABLE_LTUP) ? Part::None : Part::LineUp;
-  if (at >= g.length - g.arrow) return (s.disabled & ESB_DISABLE_RTDN) ? Part::None : Part::LineDown;
+  if (at >= g.length - g.arrow)
+    return (s.disabled & ESB_DISABLE_RTDN) ? Part::None : Part::LineDown;
   if (!g.hasThumb) return Part::None;
   if (at < g.thumbAt) return Part::PageUp;
   if (at >= g.thumbAt + g.thumb) return Part::PageDown;
@@ -132,16 +134,15 @@ int PosAt(HWND hwnd, const ScrollBar& s, POINT pt) {
   return std::clamp(s.minPos + MulDiv(at, s.maxPos - s.minPos, track), s.minPos, s.maxPos);
 }
 
-void Repaint(HWND hwnd) { InvalidateRect(hwnd, nullptr, FALSE); }
+void Repaint(HWND hwnd) {
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
 
 LRESULT Handle(HWND hwnd, ScrollBar& s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, s, dc); });
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
+    case WM_PAINT: return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, s, dc); });
+    case WM_ERASEBKGND: return 1;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       if ((StyleOf(hwnd) & WS_TABSTOP) && GetFocus() != hwnd) SetFocus(hwnd);
@@ -208,25 +209,20 @@ LRESULT Handle(HWND hwnd, ScrollBar& s, UINT message, WPARAM wParam, LPARAM lPar
       s.pos = std::clamp(s.pos, s.minPos, s.maxPos);
       Repaint(hwnd);
       return 0;
-    case kGetRange:
-      return MAKELRESULT(s.minPos, s.maxPos);
+    case kGetRange: return MAKELRESULT(s.minPos, s.maxPos);
     case kSetPos: {
       int old = s.pos;
       s.pos = std::clamp(static_cast<int>(wParam), s.minPos, s.maxPos);
       if (lParam) Repaint(hwnd);
       return old;
     }
-    case kGetPos:
-      return s.pos;
+    case kGetPos: return s.pos;
     case kEnableArrows:
       s.disabled = static_cast<UINT>(wParam) & ESB_DISABLE_BOTH;
       Repaint(hwnd);
       return TRUE;
-    case WM_ENABLE:
-      Repaint(hwnd);
-      return 0;
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_ENABLE: Repaint(hwnd); return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 

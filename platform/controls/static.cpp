@@ -9,18 +9,17 @@ struct Static {
   HICON icon = nullptr;
 };
 
-UINT Kind(HWND hwnd) { return StyleOf(hwnd) & 0x1F & ~0x10u; }
+UINT Kind(HWND hwnd) {
+  return StyleOf(hwnd) & 0x1F & ~0x10u;
+}
 
 COLORREF FrameColour(HWND hwnd, UINT kind) {
   switch (kind) {
     case SS_BLACKRECT:
-    case SS_BLACKFRAME:
-      return GetSysColor(COLOR_WINDOWFRAME);
+    case SS_BLACKFRAME: return GetSysColor(COLOR_WINDOWFRAME);
     case SS_GRAYRECT:
-    case SS_GRAYFRAME:
-      return GetSysColor(HasThreeDLook(hwnd) ? COLOR_BTNSHADOW : COLOR_BACKGROUND);
-    default:
-      return GetSysColor(HasThreeDLook(hwnd) ? COLOR_BTNHIGHLIGHT : COLOR_WINDOW);
+    case SS_GRAYFRAME: return GetSysColor(HasThreeDLook(hwnd) ? COLOR_BTNSHADOW : COLOR_BACKGROUND);
+    default: return GetSysColor(HasThreeDLook(hwnd) ? COLOR_BTNHIGHLIGHT : COLOR_WINDOW);
   }
 }
 
@@ -49,9 +48,7 @@ void Paint(HWND hwnd, Static& s, HDC dc) {
       break;
     case SS_BLACKRECT:
     case SS_GRAYRECT:
-    case SS_WHITERECT:
-      FillSolid(dc, client, FrameColour(hwnd, kind));
-      break;
+    case SS_WHITERECT: FillSolid(dc, client, FrameColour(hwnd, kind)); break;
     case SS_BLACKFRAME:
     case SS_GRAYFRAME:
     case SS_WHITEFRAME: {
@@ -60,9 +57,7 @@ void Paint(HWND hwnd, Static& s, HDC dc) {
       DeleteObject(brush);
       break;
     }
-    default:
-      PaintText(hwnd, s, dc, client, kind);
-      break;
+    default: PaintText(hwnd, s, dc, client, kind); break;
   }
 }
 
@@ -91,38 +86,29 @@ LRESULT Handle(HWND hwnd, Static& s, UINT message, WPARAM wParam, LPARAM lParam)
       if (Kind(hwnd) == SS_ICON) LoadNamedIcon(hwnd, s, reinterpret_cast<CREATESTRUCT*>(lParam));
       if (IsFrame(Kind(hwnd))) MakeTransparent(hwnd);
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    case WM_NCHITTEST:
-      return HTTRANSPARENT;
-    case WM_PAINT:
-      return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, s, dc); });
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_PAINT: return PaintClient(hwnd, [&](HDC dc) { Paint(hwnd, s, dc); });
+    case WM_ERASEBKGND: return 1;
     case WM_SETFONT:
       s.font = reinterpret_cast<HFONT>(wParam);
       if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
       return 0;
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s.font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(s.font);
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
       if (Kind(hwnd) != SS_ICON) InvalidateRect(hwnd, nullptr, TRUE);
       return r;
     }
-    case WM_ENABLE:
-      InvalidateRect(hwnd, nullptr, TRUE);
-      return 0;
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, TRUE); return 0;
     case STM_SETICON: {
       HICON old = s.icon;
       s.icon = reinterpret_cast<HICON>(wParam);
       InvalidateRect(hwnd, nullptr, TRUE);
       return reinterpret_cast<LRESULT>(old);
     }
-    case STM_GETICON:
-      return reinterpret_cast<LRESULT>(s.icon);
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case STM_GETICON: return reinterpret_cast<LRESULT>(s.icon);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 

@@ -10,8 +10,7 @@ namespace {
 bool registered = false;
 
 BOOL CALLBACK RepaintWindow(HWND hwnd, LPARAM) {
-  RedrawWindow(hwnd, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return TRUE;
 }
 
@@ -42,4 +41,6 @@ BOOL Ctl3dColorChange(void) {
   return TRUE;
 }
 
-BOOL Ctl3dEnabled(void) { return registered; }
+BOOL Ctl3dEnabled(void) {
+  return registered;
+}

@@ -26,7 +26,9 @@ int BaseUnitX(HWND parent) {
   return LOWORD(GetDialogBaseUnits());
 }
 
-HWND NextGroupItem(HWND parent, HWND control) { return GetNextDlgGroupItem(parent, control, FALSE); }
+HWND NextGroupItem(HWND parent, HWND control) {
+  return GetNextDlgGroupItem(parent, control, FALSE);
+}
 
 }  // namespace
 

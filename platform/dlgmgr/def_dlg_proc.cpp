@@ -14,17 +14,15 @@ bool ReturnsValueDirectly(UINT message) {
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_QUERYDRAGICON:
-    case WM_INITDIALOG:
-      return true;
-    default:
-      return false;
+    case WM_INITDIALOG: return true;
+    default: return false;
   }
 }
 
 void EraseBackground(HWND dialog, HDC dc) {
-  HBRUSH brush = reinterpret_cast<HBRUSH>(
-      SendMessage(dialog, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
-                  MAKELPARAM(HandleValue(dialog), CTLCOLOR_DLG)));
+  HBRUSH brush =
+      reinterpret_cast<HBRUSH>(SendMessage(dialog, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
+                                           MAKELPARAM(HandleValue(dialog), CTLCOLOR_DLG)));
   if (!brush) brush = ctl::DefaultControlColours(dialog, dc, CTLCOLOR_DLG);
   RECT r;
   GetClientRect(dialog, &r);
@@ -61,9 +59,7 @@ void Close(HWND dialog) {
 
 LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      EraseBackground(dialog, reinterpret_cast<HDC>(wParam));
-      return 1;
+    case WM_ERASEBKGND: EraseBackground(dialog, reinterpret_cast<HDC>(wParam)); return 1;
     case WM_CTLCOLOR:
       return reinterpret_cast<LRESULT>(ctl::DefaultControlColours(
           dialog, reinterpret_cast<HDC>(wParam), static_cast<int>(HIWORD(lParam))));
@@ -76,8 +72,7 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       state.font = reinterpret_cast<HFONT>(wParam);
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(DialogOf(dialog).font);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(DialogOf(dialog).font);
     case DM_GETDEFID: {
       int id = DialogOf(dialog).defId;
       return id ? MAKELRESULT(id, DC_HASDEFID) : 0;
@@ -86,12 +81,8 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       DialogOf(dialog).defId = static_cast<int>(wParam);
       UpdateDefaultButton(dialog, GetFocus());
       return TRUE;
-    case WM_NEXTDLGCTL:
-      NextControl(dialog, wParam, lParam);
-      return 0;
-    case WM_SETFOCUS:
-      RestoreFocus(dialog, DialogOf(dialog));
-      return 0;
+    case WM_NEXTDLGCTL: NextControl(dialog, wParam, lParam); return 0;
+    case WM_SETFOCUS: RestoreFocus(dialog, DialogOf(dialog)); return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -100,17 +91,14 @@ LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         RestoreFocus(dialog, DialogOf(dialog));
       }
       return 0;
-    case WM_CLOSE:
-      Close(dialog);
-      return 0;
+    case WM_CLOSE: Close(dialog); return 0;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
         SendMessage(dialog, WM_CLOSE, 0, 0);
         return 0;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProc(dialog, message, wParam, lParam);
 }

@@ -19,7 +19,8 @@ int GetDlgCtrlID(HWND control) {
 }
 
 void SetDlgItemText(HWND dialog, int id, LPCSTR text) {
-  if (HWND c = GetDlgItem(dialog, id)) SendMessage(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  if (HWND c = GetDlgItem(dialog, id))
+    SendMessage(c, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
@@ -34,10 +35,8 @@ int GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
 
 void SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
   char text[16];
-  if (isSigned)
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  else
-    std::snprintf(text, sizeof text, "%u", value);
+  if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+  else std::snprintf(text, sizeof text, "%u", value);
   SetDlgItemText(dialog, id, text);
 }
 

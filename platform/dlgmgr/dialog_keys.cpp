@@ -21,11 +21,12 @@ bool Usable(HWND control) {
 }
 
 LRESULT DlgCode(HWND control, MSG* msg) {
-  return SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0,
-                     reinterpret_cast<LPARAM>(msg));
+  return SendMessage(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));
 }
 
-bool IsPushButton(LRESULT code) { return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON); }
+bool IsPushButton(LRESULT code) {
+  return code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+}
 
 // The dialog's control that is or contains `hwnd` (a combo box's edit
 // field stands for the combo box).
@@ -165,12 +166,9 @@ bool KeyDown(HWND dialog, MSG* msg) {
         SendMessage(next, BM_CLICK, 0, 0);
       return true;
     }
-    case VK_RETURN:
-      return EnterKey(dialog, focus, code);
-    case VK_ESCAPE:
-      return EscapeKey(dialog);
-    default:
-      return false;
+    case VK_RETURN: return EnterKey(dialog, focus, code);
+    case VK_ESCAPE: return EscapeKey(dialog);
+    default: return false;
   }
 }
 
@@ -178,8 +176,7 @@ bool KeyDown(HWND dialog, MSG* msg) {
 
 bool HandleDialogKey(HWND dialog, MSG* msg) {
   switch (msg->message) {
-    case WM_KEYDOWN:
-      return KeyDown(dialog, msg);
+    case WM_KEYDOWN: return KeyDown(dialog, msg);
     case WM_CHAR: {
       LRESULT code = msg->hwnd != dialog ? DlgCode(msg->hwnd, msg) : 0;
       if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)) return false;
@@ -187,10 +184,8 @@ bool HandleDialogKey(HWND dialog, MSG* msg) {
       if (ch == '\t' || ch == '\r' || ch == 27) return true;
       return DoMnemonic(dialog, ch);
     }
-    case WM_SYSCHAR:
-      return DoMnemonic(dialog, static_cast<char>(msg->wParam));
-    default:
-      return false;
+    case WM_SYSCHAR: return DoMnemonic(dialog, static_cast<char>(msg->wParam));
+    default: return false;
   }
 }
 
@@ -207,7 +202,8 @@ void UpdateDefaultButton(HWND dialog, HWND focus) {
   if (!state) return;
   HWND focusControl = focus ? DirectChild(dialog, focus) : nullptr;
   bool focusIsPush = focusControl && IsPushButton(DlgCode(focusControl, nullptr));
-  HWND want = focusIsPush ? focusControl : (state->defId ? GetDlgItem(dialog, state->defId) : nullptr);
+  HWND want =
+      focusIsPush ? focusControl : (state->defId ? GetDlgItem(dialog, state->defId) : nullptr);
   for (HWND c : DialogChildren(dialog)) {
     LRESULT code = DlgCode(c, nullptr);
     if (!IsPushButton(code)) continue;
@@ -265,7 +261,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
   int first = at;
   while (first > 0 && !(StyleOf(list[static_cast<size_t>(first)]) & WS_GROUP)) --first;
   int last = at + 1;
-  while (last < static_cast<int>(list.size()) && !(StyleOf(list[static_cast<size_t>(last)]) & WS_GROUP))
+  while (last < static_cast<int>(list.size()) &&
+         !(StyleOf(list[static_cast<size_t>(last)]) & WS_GROUP))
     ++last;
   int size = last - first;
   for (int step = 1; step < size; ++step) {

@@ -17,8 +17,8 @@ HFONT CreateTemplateFont(const rsrc::DialogTemplate& t) {
   int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
   if (screen) ReleaseDC(nullptr, screen);
   if (dpi <= 0) dpi = 96;
-  return CreateFont(-MulDiv(t.pointSize, dpi, 72), 0, 0, 0, FW_BOLD, 0, 0, 0,
-                    ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+  return CreateFont(-MulDiv(t.pointSize, dpi, 72), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                     VARIABLE_PITCH | FF_SWISS, t.faceName.c_str());
 }
 
@@ -57,11 +57,10 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const rsrc::DialogTemplate& t,
     std::string text = item.text.text;
     if (item.text.isOrdinal) text = std::string("#").append(std::to_string(item.text.ordinal));
     DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
-    HWND control = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(),
-                                  text.c_str(), style, r.left, r.top, r.right - r.left,
-                                  r.bottom - r.top, dialog,
-                                  HandleFromValue<HMENU>(static_cast<int16_t>(item.id) & 0xFFFF),
-                                  instance, nullptr);
+    HWND control = CreateWindowEx(
+        item.exStyle | WS_EX_NOPARENTNOTIFY, item.className.c_str(), text.c_str(), style, r.left,
+        r.top, r.right - r.left, r.bottom - r.top, dialog,
+        HandleFromValue<HMENU>(static_cast<int16_t>(item.id) & 0xFFFF), instance, nullptr);
     if (!control) return false;
     state.items.push_back(control);
     SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
@@ -71,8 +70,10 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const rsrc::DialogTemplate& t,
   // A group box lies over the controls it frames: group boxes go to the
   // bottom so that the mouse finds those controls.
   for (size_t i = 0; i < t.items.size(); ++i)
-    if (lstrcmpi(t.items[i].className.c_str(), "BUTTON") == 0 && (t.items[i].style & 0x0F) == BS_GROUPBOX)
-      SetWindowPos(state.items[i], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (lstrcmpi(t.items[i].className.c_str(), "BUTTON") == 0 &&
+        (t.items[i].style & 0x0F) == BS_GROUPBOX)
+      SetWindowPos(state.items[i], HWND_BOTTOM, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
 }
 
@@ -101,9 +102,9 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const rsrc::DialogTemplate& t,
   if (t.style & DS_SYSMODAL) exStyle |= WS_EX_TOPMOST;
   RECT r = DialogWindowRect(t, prototype, owner, style, exStyle);
   const char* cls = t.className.empty() ? WC_DIALOG : t.className.c_str();
-  HWND dialog = CreateWindowEx(exStyle, cls, t.caption.c_str(), style, r.left, r.top,
-                               r.right - r.left, r.bottom - r.top, owner, nullptr, instance,
-                               nullptr);
+  HWND dialog =
+      CreateWindowEx(exStyle, cls, t.caption.c_str(), style, r.left, r.top, r.right - r.left,
+                     r.bottom - r.top, owner, nullptr, instance, nullptr);
   if (!dialog) {
     if (font) DeleteObject(font);
     return nullptr;
@@ -226,8 +227,7 @@ HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc) {
   return CreateDialogParam(instance, name, owner, proc, 0);
 }
 
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,
-                       LPARAM param) {
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc, LPARAM param) {
   auto t = TemplateFromResource(instance, name);
   return t ? CreateDialogFromTemplate(instance, *t, owner, proc, param, false) : nullptr;
 }

@@ -61,9 +61,15 @@ std::vector<HWND> DialogChildren(HWND dialog) {
   return out;
 }
 
-void SetThreeDLookForNewDialogs(bool on) { threeDForNew = on; }
-void RefreshLookColours() { ctl::ForgetSysBrushes(); }
-bool ThreeDLookForNewDialogs() { return threeDForNew; }
+void SetThreeDLookForNewDialogs(bool on) {
+  threeDForNew = on;
+}
+void RefreshLookColours() {
+  ctl::ForgetSysBrushes();
+}
+bool ThreeDLookForNewDialogs() {
+  return threeDForNew;
+}
 
 bool HasThreeDLook(HWND hwnd) {
   for (HWND w = hwnd; w; w = GetParent(w)) {

@@ -16,7 +16,7 @@ struct DialogState {
   bool ownsFont = false;
   int baseX = 0;  // dialog base units of the font, pixels
   int baseY = 0;
-  int defId = 0;  // the default push button, 0 for none
+  int defId = 0;         // the default push button, 0 for none
   HWND focus = nullptr;  // the control that last had the focus
   bool threeD = false;
   std::vector<HWND> items;  // controls in template order

@@ -30,7 +30,8 @@ struct Box {
 std::vector<ButtonSpec> ButtonsOf(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-    case MB_ABORTRETRYIGNORE: return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
+    case MB_ABORTRETRYIGNORE:
+      return {{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}};
     case MB_YESNOCANCEL: return {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
     case MB_YESNO: return {{IDYES, "&Yes"}, {IDNO, "&No"}};
     case MB_RETRYCANCEL: return {{IDRETRY, "&Retry"}, {IDCANCEL, "Cancel"}};
@@ -99,9 +100,10 @@ void Build(HWND dialog, const Box& box) {
   HWND focus = nullptr;
   for (size_t i = 0; i < box.buttons.size(); ++i) {
     bool isDefault = static_cast<int>(i) == defaultIndex;
-    HWND b = Child(dialog, "BUTTON", box.buttons[i].text,
-                   WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                   RECT{x, y, x + buttonW, y + buttonH}, box.buttons[i].id);
+    HWND b =
+        Child(dialog, "BUTTON", box.buttons[i].text,
+              WS_TABSTOP | (i == 0 ? WS_GROUP : 0) | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+              RECT{x, y, x + buttonW, y + buttonH}, box.buttons[i].id);
     if (isDefault) focus = b;
     x += buttonW + gap;
   }
@@ -137,8 +139,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       if (HasButton(*box, id)) EndDialog(dialog, id);
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -182,9 +183,9 @@ LRESULT CALLBACK MessageIconProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
   DeleteObject(brush);
-  HFONT font = CreateFont(r.bottom * 5 / 8, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET,
-                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                          VARIABLE_PITCH | FF_SWISS, "Arial");
+  HFONT font =
+      CreateFont(r.bottom * 5 / 8, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
   HGDIOBJ oldFont = SelectObject(dc, font);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ink);

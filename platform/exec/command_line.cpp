@@ -3,7 +3,9 @@
 namespace zt::exec {
 namespace {
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool Blank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 std::string TakeProgram(const std::string& line, size_t& at) {
   while (at < line.size() && Blank(line[at])) ++at;

@@ -38,7 +38,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, LPCV
   HBITMAP handle = NewBitmap(width, height, bitsPerPixel == 1);
   BitmapObject* bitmap = FindBitmap(handle);
   if (bitmap && bits) {
-    WriteBits(*bitmap, static_cast<const uint8_t*>(bits), RowBytes(*bitmap) * static_cast<size_t>(height));
+    WriteBits(*bitmap, static_cast<const uint8_t*>(bits),
+              RowBytes(*bitmap) * static_cast<size_t>(height));
   }
   return handle;
 }

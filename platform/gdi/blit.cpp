@@ -34,8 +34,12 @@ uint32_t Rop3(unsigned code, uint32_t p, uint32_t s, uint32_t d) {
   return r & kWhite;
 }
 
-bool UsesSource(unsigned code) { return (((code >> 2) ^ code) & 0x33) != 0; }
-bool UsesPattern(unsigned code) { return (((code >> 4) ^ code) & 0x0F) != 0; }
+bool UsesSource(unsigned code) {
+  return (((code >> 2) ^ code) & 0x33) != 0;
+}
+bool UsesPattern(unsigned code) {
+  return (((code >> 4) ^ code) & 0x0F) != 0;
+}
 
 // A source pixel in the destination's format: a monochrome source's white
 // takes the destination's background colour and its black the text
@@ -59,8 +63,8 @@ struct Sampled {
 
 // Only destination pixels [x0, x1) x [y0, y1) (relative to the
 // destination rectangle) are sampled; the rest stay invalid.
-Sampled Sample(DeviceContext& source, DeviceContext& dest, int sx, int sy, int sw, int sh,
-               int dw, int dh, RECT visible) {
+Sampled Sample(DeviceContext& source, DeviceContext& dest, int sx, int sy, int sw, int sh, int dw,
+               int dh, RECT visible) {
   const size_t count = static_cast<size_t>(visible.right - visible.left) *
                        static_cast<size_t>(visible.bottom - visible.top);
   Sampled out{std::vector<uint32_t>(count), std::vector<uint8_t>(count)};
@@ -73,9 +77,9 @@ Sampled Sample(DeviceContext& source, DeviceContext& dest, int sx, int sy, int s
       int xx = sx + static_cast<int>((static_cast<long long>(x) * std::abs(sw)) / dw);
       if (sw < 0) xx = sx - 1 - (xx - sx);
       xx += source.originX;
-      size_t i = static_cast<size_t>(y - visible.top) *
-                     static_cast<size_t>(visible.right - visible.left) +
-                 static_cast<size_t>(x - visible.left);
+      size_t i =
+          static_cast<size_t>(y - visible.top) * static_cast<size_t>(visible.right - visible.left) +
+          static_cast<size_t>(x - visible.left);
       if (src.pixels && xx >= 0 && yy >= 0 && xx < src.width && yy < src.height) {
         out.pixels[i] = Convert(*PixelAt(src, xx, yy), source, dest);
         out.valid[i] = 1;
@@ -85,8 +89,8 @@ Sampled Sample(DeviceContext& source, DeviceContext& dest, int sx, int sy, int s
   return out;
 }
 
-BOOL Transfer(HDC destHandle, int x, int y, int w, int h, HDC sourceHandle, int sx, int sy,
-              int sw, int sh, DWORD rop) {
+BOOL Transfer(HDC destHandle, int x, int y, int w, int h, HDC sourceHandle, int sx, int sy, int sw,
+              int sh, DWORD rop) {
   DeviceContext* dest = FindDC(destHandle);
   if (!dest || w == 0 || h == 0) return dest != nullptr;
   unsigned code = (rop >> 16) & 0xFF;

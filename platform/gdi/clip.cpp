@@ -6,7 +6,9 @@ using namespace zt::gdi;
 namespace {
 
 // The clip region's type as the DC now sees it (logical clip and surface).
-int ClipType(DeviceContext& dc) { return dc.Clip().Type(); }
+int ClipType(DeviceContext& dc) {
+  return dc.Clip().Type();
+}
 
 Region CurrentLogicalClip(DeviceContext& dc) {
   if (dc.state.clip) return *dc.state.clip;

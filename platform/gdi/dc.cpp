@@ -80,7 +80,9 @@ void Retarget(DeviceContext& dc, PixelBuffer* target, int originX, int originY) 
 
 }  // namespace
 
-const ScreenMetrics& Screen() { return MutableScreen(); }
+const ScreenMetrics& Screen() {
+  return MutableScreen();
+}
 
 void SetScreenMetrics(int width, int height, int dpi) {
   ScreenMetrics& m = MutableScreen();

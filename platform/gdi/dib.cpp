@@ -5,8 +5,12 @@
 namespace zt::gdi {
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 constexpr uint32_t kRgb = 0;  // uncompressed
 constexpr int kMaxSide = 16384;
@@ -38,8 +42,10 @@ std::optional<Header> ReadHeader(const uint8_t* data, size_t size) {
   } else {
     return std::nullopt;
   }
-  if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) return std::nullopt;
-  if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24 && h.bitCount != 32) {
+  if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide)
+    return std::nullopt;
+  if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24 &&
+      h.bitCount != 32) {
     return std::nullopt;
   }
   size_t maxEntries = h.bitCount <= 8 ? size_t(1) << h.bitCount : 0;
@@ -82,16 +88,17 @@ std::optional<DibImage> ParseDib(const uint8_t* data, size_t size, bool iconImag
   }
   size_t stride = Stride(h.width, h.bitCount);
   size_t maskStride = Stride(h.width, 1);
-  size_t need = stride * static_cast<size_t>(rows) + (iconImage ? maskStride * static_cast<size_t>(rows) : 0);
+  size_t need =
+      stride * static_cast<size_t>(rows) + (iconImage ? maskStride * static_cast<size_t>(rows) : 0);
   if (offset > size || need > size - offset) return std::nullopt;
 
   DibImage image;
   image.width = h.width;
   image.height = rows;
   image.bitCount = h.bitCount;
-  image.monochrome = h.bitCount == 1 && !iconImage && palette.size() == 2 &&
-                     ((palette[0] == 0 && palette[1] == 0xFFFFFF) ||
-                      (palette[0] == 0xFFFFFF && palette[1] == 0));
+  image.monochrome =
+      h.bitCount == 1 && !iconImage && palette.size() == 2 &&
+      ((palette[0] == 0 && palette[1] == 0xFFFFFF) || (palette[0] == 0xFFFFFF && palette[1] == 0));
   size_t count = static_cast<size_t>(h.width) * static_cast<size_t>(rows);
   image.pixels.resize(count);
   if (h.bitCount == 32) image.alpha.resize(count);
@@ -107,7 +114,9 @@ std::optional<DibImage> ParseDib(const uint8_t* data, size_t size, bool iconImag
       } else {
         const uint8_t* p = row + static_cast<size_t>(x) * static_cast<size_t>(h.bitCount / 8);
         out[x] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-        if (h.bitCount == 32) image.alpha[static_cast<size_t>(y) * static_cast<size_t>(h.width) + static_cast<size_t>(x)] = p[3];
+        if (h.bitCount == 32)
+          image.alpha[static_cast<size_t>(y) * static_cast<size_t>(h.width) +
+                      static_cast<size_t>(x)] = p[3];
       }
     }
     if (iconImage) {

@@ -137,11 +137,11 @@ int DrawText(HDC handle, LPCSTR text, int length, LPRECT rect, UINT format) {
     }
   }
   RECT box = ToDevice(*dc, *rect);
-  Region clip = (format & DT_NOCLIP)
-                    ? dc->Clip()
-                    : Region::Combine(dc->Clip(),
-                                      Region::FromRect(box.left, box.top, box.right, box.bottom),
-                                      SetOp::And);
+  Region clip =
+      (format & DT_NOCLIP)
+          ? dc->Clip()
+          : Region::Combine(dc->Clip(), Region::FromRect(box.left, box.top, box.right, box.bottom),
+                            SetOp::And);
   for (const Line& line : lines) {
     int width = Width(font, line.text);
     int x = rect->left;

@@ -31,7 +31,9 @@ FT_Library Library() {
   return library;
 }
 
-int Round26(FT_Pos v) { return static_cast<int>((v + 32) >> 6); }
+int Round26(FT_Pos v) {
+  return static_cast<int>((v + 32) >> 6);
+}
 
 // Everything that decides how glyphs look; fonts equal in it share glyphs.
 struct RenderKey {
@@ -144,7 +146,8 @@ Vertical VerticalMetrics(FT_Face face) {
 
 void SetStyleMetrics(FreeTypeFont& font, FT_Face face, double scale) {
   auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-  font.underlinePosition = std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
+  font.underlinePosition =
+      std::max(1, static_cast<int>(std::lround(-face->underline_position * scale)));
   font.underlineThickness =
       std::max(1, static_cast<int>(std::lround(face->underline_thickness * scale)));
   if (os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0) {
@@ -157,8 +160,7 @@ void SetStyleMetrics(FreeTypeFont& font, FT_Face face, double scale) {
 int AverageWidth(FreeTypeFont& font, FT_Face face, double scaleX) {
   auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   if (os2 && os2->version != 0xFFFF && os2->xAvgCharWidth > 0) {
-    return std::max(1, static_cast<int>(std::lround(os2->xAvgCharWidth * scaleX))) +
-           font.boldExtra;
+    return std::max(1, static_cast<int>(std::lround(os2->xAvgCharWidth * scaleX))) + font.boldExtra;
   }
   int sum = 0;
   for (unsigned char c = 'a'; c <= 'z'; ++c) sum += font.GlyphFor(c).advance;
@@ -188,10 +190,13 @@ std::shared_ptr<RealFont> Open(const LOGFONT& lf) {
     double avg = (os2 && os2->xAvgCharWidth > 0) ? os2->xAvgCharWidth : upem / 2;
     emX = lf.lfWidth * upem / avg;
   }
-  RenderKey key{match.file, match.index, static_cast<FT_F26Dot6>(std::lround(emX * 64)),
+  RenderKey key{match.file,
+                match.index,
+                static_cast<FT_F26Dot6>(std::lround(emX * 64)),
                 static_cast<FT_F26Dot6>(std::lround(emY * 64)),
                 lf.lfWeight >= FW_SEMIBOLD && match.weight < FW_SEMIBOLD,
-                lf.lfItalic && !match.italic, lf.lfEscapement};
+                lf.lfItalic && !match.italic,
+                lf.lfEscapement};
   FT_Set_Char_Size(face, key.emX, key.emY, 72, 72);
   auto font = std::make_shared<FreeTypeFont>(face, key);
   double scale = emY / upem;
@@ -215,7 +220,8 @@ std::shared_ptr<RealFont> Open(const LOGFONT& lf) {
       std::min(font->underlinePosition, std::max(0, font->descent - font->underlineThickness));
   font->aveCharWidth = AverageWidth(*font, face, emX / upem);
   for (int c = 32; c < 256; ++c) {
-    font->maxCharWidth = std::max(font->maxCharWidth, font->GlyphFor(static_cast<unsigned char>(c)).advance);
+    font->maxCharWidth =
+        std::max(font->maxCharWidth, font->GlyphFor(static_cast<unsigned char>(c)).advance);
   }
   return font;
 }
@@ -294,8 +300,8 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                  BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName) {
-  LOGFONT lf{height, width, escapement, orientation, weight, italic, underline, strikeOut,
-             charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
+  LOGFONT lf{height,    width,   escapement,   orientation,   weight,  italic,         underline,
+             strikeOut, charSet, outPrecision, clipPrecision, quality, pitchAndFamily, {}};
   if (faceName) std::strncpy(lf.lfFaceName, faceName, LF_FACESIZE - 1);
   return CreateFontIndirect(&lf);
 }

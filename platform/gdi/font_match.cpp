@@ -49,7 +49,9 @@ std::string FamiliesFor(const LOGFONT& font) {
   return "Liberation Sans,sans-serif";
 }
 
-int OpenTypeWeight(int weight) { return weight <= 0 ? FW_NORMAL : weight; }
+int OpenTypeWeight(int weight) {
+  return weight <= 0 ? FW_NORMAL : weight;
+}
 
 std::string GetString(const FontconfigUse& fc, FcPattern* p, const char* object) {
   FcChar8* value = nullptr;

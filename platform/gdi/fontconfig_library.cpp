@@ -30,15 +30,21 @@ bool BindAndInit(void* so, FontconfigLibrary& f) {
 
 // FcFini frees the configuration and unmaps the caches; after it the
 // library holds nothing of ours and can go.
-void Finish(const FontconfigLibrary& f) { f.fini(); }
+void Finish(const FontconfigLibrary& f) {
+  f.fini();
+}
 
 void CloseIfUnused();
 constinit OnDemandLibrary<FontconfigLibrary> library{"libfontconfig.so.1", BindAndInit, Finish,
                                                      CloseIfUnused};
-void CloseIfUnused() { library.CloseIfUnused(); }
+void CloseIfUnused() {
+  library.CloseIfUnused();
+}
 
 }  // namespace
 
-OnDemandLibrary<FontconfigLibrary>& Fontconfig() { return library; }
+OnDemandLibrary<FontconfigLibrary>& Fontconfig() {
+  return library;
+}
 
 }  // namespace zt::gdi

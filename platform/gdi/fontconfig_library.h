@@ -46,8 +46,12 @@ class FontconfigUse : public LibraryUse<FontconfigLibrary> {
 };
 
 // Finishes and closes fontconfig if it is open and unused (the idle task).
-inline void ReleaseFontconfig() { Fontconfig().CloseIfUnused(); }
+inline void ReleaseFontconfig() {
+  Fontconfig().CloseIfUnused();
+}
 // Whether fontconfig is open now.
-inline bool FontconfigOpen() { return Fontconfig().IsOpen(); }
+inline bool FontconfigOpen() {
+  return Fontconfig().IsOpen();
+}
 
 }  // namespace zt::gdi

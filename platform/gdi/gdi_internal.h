@@ -58,8 +58,7 @@ HICON CreateIconFromImage(const void* data, size_t size);
 // resource `name` of `type` (as FindResource takes them), empty when there
 // is none. The default loader (also after a null is set) reads the
 // running program's own resources.
-using ResourceLoader = std::span<const uint8_t> (*)(HINSTANCE instance, LPCSTR name,
-                                                     LPCSTR type);
+using ResourceLoader = std::span<const uint8_t> (*)(HINSTANCE instance, LPCSTR name, LPCSTR type);
 void SetResourceLoader(ResourceLoader loader);
 
 }  // namespace zt::gdi

@@ -9,7 +9,9 @@ COLORREF (*gSysColor)(int) = nullptr;
 
 }  // namespace
 
-void SetSysColorSource(COLORREF (*sysColor)(int index)) { gSysColor = sysColor; }
+void SetSysColorSource(COLORREF (*sysColor)(int index)) {
+  gSysColor = sysColor;
+}
 
 std::optional<uint32_t> BrushPixel(DeviceContext& dc, HBRUSH handle) {
   uintptr_t value = V(handle);

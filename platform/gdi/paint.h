@@ -21,15 +21,16 @@ constexpr int kCoordinateLimit = 32767;
 inline int ClampCoordinate(int v) {
   return v < -kCoordinateLimit ? -kCoordinateLimit : v > kCoordinateLimit ? kCoordinateLimit : v;
 }
-inline POINT ClampPoint(POINT p) { return POINT{ClampCoordinate(p.x), ClampCoordinate(p.y)}; }
+inline POINT ClampPoint(POINT p) {
+  return POINT{ClampCoordinate(p.x), ClampCoordinate(p.y)};
+}
 inline RECT ClampRect(RECT r) {
   return RECT{ClampCoordinate(r.left), ClampCoordinate(r.top), ClampCoordinate(r.right),
               ClampCoordinate(r.bottom)};
 }
 
 inline RECT ToDevice(const DeviceContext& dc, RECT r) {
-  return RECT{r.left + dc.originX, r.top + dc.originY, r.right + dc.originX,
-              r.bottom + dc.originY};
+  return RECT{r.left + dc.originX, r.top + dc.originY, r.right + dc.originX, r.bottom + dc.originY};
 }
 inline RECT Normalized(RECT r) {
   if (r.left > r.right) std::swap(r.left, r.right);

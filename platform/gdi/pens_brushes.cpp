@@ -59,7 +59,9 @@ BitmapObject::BitmapObject(int w, int h, bool mono)
       monochrome(mono),
       pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0) {}
 
-BitmapObject* FindBitmap(HBITMAP handle) { return FindAs<BitmapObject>(V(handle), Kind::Bitmap); }
+BitmapObject* FindBitmap(HBITMAP handle) {
+  return FindAs<BitmapObject>(V(handle), Kind::Bitmap);
+}
 
 HBITMAP NewBitmap(int width, int height, bool monochrome) {
   if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
@@ -79,7 +81,9 @@ HPEN CreatePenIndirect(const LOGPEN* pen) {
              : nullptr;
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return Make<HBRUSH>(Register(MakeBrush(false, color))); }
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return Make<HBRUSH>(Register(MakeBrush(false, color)));
+}
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
   if (!brush) return nullptr;

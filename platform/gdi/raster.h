@@ -61,7 +61,8 @@ void ForEachClippedSpan(DeviceContext& dc, const Region& shape, Fn&& fn) {
         int left = std::max(band.spans[i].left, cs[j].left);
         int right = std::min(band.spans[i].right, cs[j].right);
         if (left < right) fn(y, left, right);
-        if (band.spans[i].right < cs[j].right) ++i; else ++j;
+        if (band.spans[i].right < cs[j].right) ++i;
+        else ++j;
       }
     }
   }

@@ -22,8 +22,12 @@ std::span<const uint8_t> ProgramResource(HINSTANCE instance, LPCSTR name, LPCSTR
 
 ResourceLoader gLoader = ProgramResource;
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 HICON IconFrom(const DibImage& image) {
   auto icon = std::make_unique<IconObject>();
@@ -57,7 +61,9 @@ size_t BestEntry(const std::vector<Entry>& entries) {
 
 }  // namespace
 
-void SetResourceLoader(ResourceLoader loader) { gLoader = loader ? loader : ProgramResource; }
+void SetResourceLoader(ResourceLoader loader) {
+  gLoader = loader ? loader : ProgramResource;
+}
 
 HBITMAP CreateBitmapFromDib(const void* data, size_t size) {
   auto* bytes = static_cast<const uint8_t*>(data);

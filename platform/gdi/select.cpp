@@ -140,7 +140,7 @@ COLORREF GetNearestColor(HDC handle, COLORREF color) {
   color &= 0xFFFFFF;
   if (!dc->Monochrome()) return color;
   return (GetRValue(color) + GetGValue(color) + GetBValue(color)) >= 384 ? RGB(255, 255, 255)
-                                                                        : RGB(0, 0, 0);
+                                                                         : RGB(0, 0, 0);
 }
 
 BOOL MoveToEx(HDC handle, int x, int y, LPPOINT previous) {

@@ -143,8 +143,8 @@ BOOL Rectangle(HDC handle, int left, int top, int right, int bottom) {
   Stroke outline;
   if (SelectedPenPixel(*dc) && box.right - box.left >= 1 && box.bottom - box.top >= 1) {
     RECT p = PenBox(*dc, box);
-    POINT path[4] = {{p.left, p.top}, {p.right - 1, p.top}, {p.right - 1, p.bottom - 1},
-                     {p.left, p.bottom - 1}};
+    POINT path[4] = {
+        {p.left, p.top}, {p.right - 1, p.top}, {p.right - 1, p.bottom - 1}, {p.left, p.bottom - 1}};
     outline = PenStroke(*dc, path, 4, true);
     if (p.right - p.left == 1 || p.bottom - p.top == 1) {
       outline = Stroke{Region::FromRect(p.left, p.top, p.right, p.bottom), Region()};
@@ -166,8 +166,7 @@ BOOL Ellipse(HDC handle, int left, int top, int right, int bottom) {
   RECT p = PenBox(*dc, box);
   int w = PenWidth(*dc);
   Region outer = ScanEllipse(p.left, p.top, p.right, p.bottom).ToRegion();
-  Region inner =
-      ScanEllipse(p.left + w, p.top + w, p.right - w, p.bottom - w).ToRegion();
+  Region inner = ScanEllipse(p.left + w, p.top + w, p.right - w, p.bottom - w).ToRegion();
   PaintFigure(*dc, inner, Stroke{Region::Combine(outer, inner, SetOp::Diff), Region()});
   return TRUE;
 }

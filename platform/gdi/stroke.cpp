@@ -88,7 +88,8 @@ void AddLine(Pixels& out, POINT from, POINT to, int width, Dashes& dashes) {
     // A thin solid horizontal line is one run, end point left out.
     int left = from.x < to.x ? from.x : to.x + 1;
     int right = from.x < to.x ? to.x : from.x + 1;
-    if (left < right) out.on.spans[static_cast<size_t>(from.y - out.on.top)].push_back({left, right});
+    if (left < right)
+      out.on.spans[static_cast<size_t>(from.y - out.on.top)].push_back({left, right});
     return;
   }
   auto plot = [&](int x, int y) { AddPixel(dashes.Next() ? out.on : out.off, x, y, width); };

@@ -51,8 +51,7 @@ BOOL GetCharWidth(HDC handle, UINT first, UINT last, LPINT widths) {
   return TRUE;
 }
 
-DWORD GetTabbedTextExtent(HDC handle, LPCSTR text, int length, int tabCount,
-                          const int* tabStops) {
+DWORD GetTabbedTextExtent(HDC handle, LPCSTR text, int length, int tabCount, const int* tabStops) {
   DeviceContext* dc = FindDC(handle);
   if (!dc || !text) return 0;
   if (length < 0) length = static_cast<int>(std::strlen(text));
@@ -69,10 +68,9 @@ LONG TabbedTextOut(HDC handle, int x, int y, LPCSTR text, int length, int tabCou
   RealFont& font = CurrentFont(*dc);
   RunStyle style;
   style.opaque = dc->state.bkMode == OPAQUE;
-  int width = Layout(font, text, length, tabCount, tabStops, x - tabOrigin,
-                     [&](int offset, LPCSTR piece, int n) {
-                       RenderRun(*dc, font, 0, x + offset + dc->originX, y + dc->originY, piece,
-                                 n, style);
-                     });
+  int width = Layout(
+      font, text, length, tabCount, tabStops, x - tabOrigin, [&](int offset, LPCSTR piece, int n) {
+        RenderRun(*dc, font, 0, x + offset + dc->originX, y + dc->originY, piece, n, style);
+      });
   return MAKELONG(width, font.Height());
 }

@@ -34,8 +34,8 @@ TEXTMETRIC MetricsOf(RealFont& font) {
   tm.tmDefaultChar = '?';
   tm.tmBreakChar = ' ';
   // Bit 0 set means a variable pitch font in this field.
-  tm.tmPitchAndFamily = static_cast<BYTE>((font.fixedPitch ? 0 : TMPF_FIXED_PITCH) |
-                                          TMPF_VECTOR | TMPF_TRUETYPE);
+  tm.tmPitchAndFamily =
+      static_cast<BYTE>((font.fixedPitch ? 0 : TMPF_FIXED_PITCH) | TMPF_VECTOR | TMPF_TRUETYPE);
   tm.tmCharSet = ANSI_CHARSET;
   tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = Screen().dpi;
   return tm;
@@ -43,7 +43,8 @@ TEXTMETRIC MetricsOf(RealFont& font) {
 
 // Draws with the DC's alignment from the reference point (device
 // coordinates); returns the run's width.
-int AlignedRun(DeviceContext& dc, int x, int y, const char* text, int length, const RunStyle& style) {
+int AlignedRun(DeviceContext& dc, int x, int y, const char* text, int length,
+               const RunStyle& style) {
   RealFont& font = CurrentFont(dc);
   int width = 0;
   for (int i = 0; i < length; ++i) {
@@ -144,8 +145,8 @@ int GetTextFace(HDC handle, int size, LPSTR face) {
   DeviceContext* dc = FindDC(handle);
   if (!dc) return 0;
   auto* font = static_cast<FontObject*>(dc->state.font.get());
-  std::string name = font && font->logFont.lfFaceName[0] ? font->logFont.lfFaceName
-                                                           : CurrentFont(*dc).family;
+  std::string name =
+      font && font->logFont.lfFaceName[0] ? font->logFont.lfFaceName : CurrentFont(*dc).family;
   if (!face) return static_cast<int>(name.size()) + 1;
   if (size <= 0) return 0;
   size_t n = std::min(name.size(), static_cast<size_t>(size - 1));

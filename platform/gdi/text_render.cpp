@@ -32,15 +32,14 @@ struct Frame {
 };
 
 // Fills a text-space box [u0, u1) x [v0, v1) in a solid pixel.
-void FillBox(DeviceContext& dc, const Region& clip, const Frame& f, double u0, double v0,
-             double u1, double v1, uint32_t pixel) {
+void FillBox(DeviceContext& dc, const Region& clip, const Frame& f, double u0, double v0, double u1,
+             double v1, uint32_t pixel) {
   PixelBuffer target = dc.Target();
   Region box;
   if (f.sinA == 0 && f.cosA == 1) {
-    box = Region::FromRect(static_cast<int>(std::lround(f.X(u0, 0))),
-                           static_cast<int>(std::lround(f.Y(0, v0))),
-                           static_cast<int>(std::lround(f.X(u1, 0))),
-                           static_cast<int>(std::lround(f.Y(0, v1))));
+    box = Region::FromRect(
+        static_cast<int>(std::lround(f.X(u0, 0))), static_cast<int>(std::lround(f.Y(0, v0))),
+        static_cast<int>(std::lround(f.X(u1, 0))), static_cast<int>(std::lround(f.Y(0, v1))));
   } else {
     POINT corners[4] = {
         {static_cast<int>(std::lround(f.X(u0, v0))), static_cast<int>(std::lround(f.Y(u0, v0)))},
@@ -93,7 +92,8 @@ RealFont& CurrentFont(DeviceContext& dc) {
 
 int MeasureRun(RealFont& font, const char* text, int length) {
   int width = 0;
-  for (int i = 0; i < length; ++i) width += font.GlyphFor(static_cast<unsigned char>(text[i])).advance;
+  for (int i = 0; i < length; ++i)
+    width += font.GlyphFor(static_cast<unsigned char>(text[i])).advance;
   return width;
 }
 
@@ -108,11 +108,9 @@ int AdvanceAt(RealFont& font, const char* text, int i, const RunStyle& style) {
 // can touch the clip: its cell box, widened by the font's height on every
 // side for overhangs, bearings and accents. Labels drawn beside the area
 // being painted end here, without a glyph looked at.
-bool UnrotatedRunMeets(const Region& clip, RealFont& font, int x, int y, int lowest,
-                       int highest) {
+bool UnrotatedRunMeets(const Region& clip, RealFont& font, int x, int y, int lowest, int highest) {
   const int reach = font.Height();
-  return clip.Intersects(
-      RECT{x + lowest - reach, y - reach, x + highest + reach, y + 2 * reach});
+  return clip.Intersects(RECT{x + lowest - reach, y - reach, x + highest + reach, y + 2 * reach});
 }
 
 }  // namespace
@@ -156,8 +154,8 @@ void RenderRun(DeviceContext& dc, RealFont& font, int escapement, int x, int y, 
   if (style.underlined) {
     std::vector<int> offsets(static_cast<size_t>(length) + 1, 0);
     for (int i = 0; i < length; ++i)
-      offsets[static_cast<size_t>(i) + 1] = offsets[static_cast<size_t>(i)] +
-                                             AdvanceAt(font, text, i, style);
+      offsets[static_cast<size_t>(i) + 1] =
+          offsets[static_cast<size_t>(i)] + AdvanceAt(font, text, i, style);
     for (int i : *style.underlined) {
       if (i < 0 || i >= length) continue;
       line(offsets[static_cast<size_t>(i)], offsets[static_cast<size_t>(i) + 1],

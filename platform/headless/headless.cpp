@@ -20,7 +20,9 @@ constexpr uint32_t kDesktopColour = 0x00C0C0C0;
 constexpr unsigned kShiftKey = 0x10, kControlKey = 0x11, kAltKey = 0x12;
 
 uint32_t ButtonBit(int button) {
-  return button == ButtonRight ? ModRightButton : button == ButtonMiddle ? ModMiddleButton : ModLeftButton;
+  return button == ButtonRight    ? ModRightButton
+         : button == ButtonMiddle ? ModMiddleButton
+                                  : ModLeftButton;
 }
 
 uint32_t KeyBit(unsigned vk) {
@@ -149,7 +151,9 @@ void HeadlessBackend::SetInputFocus(SurfaceId id) {
   if (surfaces_.count(id)) focus_ = id;
 }
 
-uint64_t HeadlessBackend::NowMs() const { return MonotonicMs(); }
+uint64_t HeadlessBackend::NowMs() const {
+  return MonotonicMs();
+}
 
 bool HeadlessBackend::WaitInput(int64_t timeoutMs, InputSink& sink) {
   bool delivered = false;
@@ -207,7 +211,9 @@ InputEvent HeadlessBackend::Pointer(InputKind kind, int x, int y, int button) {
   return e;
 }
 
-void HeadlessBackend::MouseMove(int x, int y) { Inject(Pointer(InputKind::MouseMove, x, y, 0)); }
+void HeadlessBackend::MouseMove(int x, int y) {
+  Inject(Pointer(InputKind::MouseMove, x, y, 0));
+}
 
 void HeadlessBackend::MouseDown(int x, int y, int button) {
   Inject(Pointer(InputKind::ButtonDown, x, y, button));
@@ -287,7 +293,9 @@ void HeadlessBackend::EndSession() {
   Inject(e);
 }
 
-void HeadlessBackend::Inject(const InputEvent& event) { pending_.push_back(event); }
+void HeadlessBackend::Inject(const InputEvent& event) {
+  pending_.push_back(event);
+}
 
 // ---------------------------------------------------------------- looking
 
@@ -296,7 +304,9 @@ const HeadlessBackend::SurfaceInfo* HeadlessBackend::Surface(SurfaceId id) const
   return it == surfaces_.end() ? nullptr : &it->second;
 }
 
-std::vector<SurfaceId> HeadlessBackend::StackOrder() const { return stack_; }
+std::vector<SurfaceId> HeadlessBackend::StackOrder() const {
+  return stack_;
+}
 
 SurfaceId HeadlessBackend::SurfaceAt(int x, int y) const {
   for (SurfaceId id : stack_) {
@@ -307,7 +317,8 @@ SurfaceId HeadlessBackend::SurfaceAt(int x, int y) const {
 }
 
 std::vector<uint32_t> HeadlessBackend::ComposeScreen() const {
-  std::vector<uint32_t> screen(static_cast<size_t>(width_) * static_cast<size_t>(height_), kDesktopColour);
+  std::vector<uint32_t> screen(static_cast<size_t>(width_) * static_cast<size_t>(height_),
+                               kDesktopColour);
   for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
     const SurfaceInfo& s = surfaces_.at(*it);
     if (!s.visible) continue;
@@ -318,7 +329,8 @@ std::vector<uint32_t> HeadlessBackend::ComposeScreen() const {
         int sx = s.rect.left + x;
         if (sx < 0 || sx >= width_) continue;
         screen[static_cast<size_t>(sy) * static_cast<size_t>(width_) + static_cast<size_t>(sx)] =
-            s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) + static_cast<size_t>(x)];
+            s.pixels[static_cast<size_t>(y) * static_cast<size_t>(s.width) +
+                     static_cast<size_t>(x)];
       }
     }
   }
@@ -327,7 +339,8 @@ std::vector<uint32_t> HeadlessBackend::ComposeScreen() const {
 
 uint32_t HeadlessBackend::ScreenPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return ComposeScreen()[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  return ComposeScreen()[static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                         static_cast<size_t>(x)];
 }
 
 std::unique_ptr<Backend> CreateHeadlessBackend(int width, int height) {

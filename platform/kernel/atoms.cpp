@@ -95,7 +95,8 @@ AtomName Classify(LPCSTR name) {
     return result;
   }
   const std::string_view text(name);
-  if (text.size() > 1 && text[0] == '#' && text.find_first_not_of("0123456789", 1) == std::string_view::npos) {
+  if (text.size() > 1 && text[0] == '#' &&
+      text.find_first_not_of("0123456789", 1) == std::string_view::npos) {
     unsigned number = 0;
     for (const char c : text.substr(1)) {
       number = std::min(number * 10 + static_cast<unsigned>(c - '0'), 0x10000u);
@@ -169,15 +170,27 @@ AtomTable& GlobalAtomTable() {
 
 }  // namespace zt
 
-ATOM GlobalAddAtom(LPCSTR name) { return zt::AddTo(zt::GlobalAtomTable(), name); }
-ATOM GlobalDeleteAtom(ATOM atom) { return zt::DeleteFrom(zt::GlobalAtomTable(), atom); }
-ATOM GlobalFindAtom(LPCSTR name) { return zt::FindIn(zt::GlobalAtomTable(), name); }
+ATOM GlobalAddAtom(LPCSTR name) {
+  return zt::AddTo(zt::GlobalAtomTable(), name);
+}
+ATOM GlobalDeleteAtom(ATOM atom) {
+  return zt::DeleteFrom(zt::GlobalAtomTable(), atom);
+}
+ATOM GlobalFindAtom(LPCSTR name) {
+  return zt::FindIn(zt::GlobalAtomTable(), name);
+}
 UINT GlobalGetAtomName(ATOM atom, LPSTR buffer, int size) {
   return zt::NameFrom(zt::GlobalAtomTable(), atom, buffer, size);
 }
-ATOM AddAtom(LPCSTR name) { return zt::AddTo(zt::LocalTable(), name); }
-ATOM DeleteAtom(ATOM atom) { return zt::DeleteFrom(zt::LocalTable(), atom); }
-ATOM FindAtom(LPCSTR name) { return zt::FindIn(zt::LocalTable(), name); }
+ATOM AddAtom(LPCSTR name) {
+  return zt::AddTo(zt::LocalTable(), name);
+}
+ATOM DeleteAtom(ATOM atom) {
+  return zt::DeleteFrom(zt::LocalTable(), atom);
+}
+ATOM FindAtom(LPCSTR name) {
+  return zt::FindIn(zt::LocalTable(), name);
+}
 UINT GetAtomName(ATOM atom, LPSTR buffer, int size) {
   return zt::NameFrom(zt::LocalTable(), atom, buffer, size);
 }

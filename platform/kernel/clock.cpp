@@ -261,8 +261,8 @@ void DosGetDateTime(LPDOSDATETIME now) {
 }
 
 UINT GetSkippedLocalMinutes(WORD year, UINT month, UINT day, UINT minuteOfDay) {
-  const int64_t midnight = zt::SecondsFromLocal(
-      {int{year}, static_cast<int>(month), static_cast<int>(day), 0, 0, 0, 0});
+  const int64_t midnight =
+      zt::SecondsFromLocal({int{year}, static_cast<int>(month), static_cast<int>(day), 0, 0, 0, 0});
   for (UINT skipped = 0; skipped <= zt::kLongestSkip; ++skipped) {
     const int64_t moment = midnight + static_cast<int64_t>(minuteOfDay + skipped) * 60;
     if (zt::LocalTimeExists(zt::LocalFromSeconds(moment))) return skipped;

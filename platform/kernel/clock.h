@@ -8,13 +8,13 @@
 namespace zt {
 
 struct LocalDateTime {
-  int year = 1980;   // e.g. 1996
-  int month = 1;     // 1-12
-  int day = 1;       // 1-31
-  int hour = 0;      // 0-23
+  int year = 1980;  // e.g. 1996
+  int month = 1;    // 1-12
+  int day = 1;      // 1-31
+  int hour = 0;     // 0-23
   int minute = 0;
   int second = 0;
-  int dayOfWeek = 2; // 0 = Sunday
+  int dayOfWeek = 2;  // 0 = Sunday
 };
 
 // The local wall-clock date and time now.

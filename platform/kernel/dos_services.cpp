@@ -34,7 +34,7 @@ UINT CopyOut(const std::string& text, LPSTR buffer, UINT size) {
 }
 
 bool IsDirectory(const std::string& host) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -43,7 +43,9 @@ bool IsCurrentDirOfSomeDrive(const DosPath& path) {
     const auto& current = CurrentDirParts(drive);
     if (drive == path.drive && current.size() >= path.parts.size() &&
         std::equal(path.parts.begin(), path.parts.end(), current.begin(),
-                   [](const std::string& a, const std::string& b) { return SameNameIgnoringCase(a, b); })) {
+                   [](const std::string& a, const std::string& b) {
+                     return SameNameIgnoringCase(a, b);
+                   })) {
       return true;
     }
   }
@@ -267,7 +269,7 @@ int DosGetFileAttributes(LPCSTR path) {
   if (path == nullptr || LocateDosText(path, dos, host) != 0 || !host.exists) {
     return -1;
   }
-  struct stat info{};
+  struct stat info {};
   if (::stat(host.path.c_str(), &info) != 0) {
     return -1;
   }

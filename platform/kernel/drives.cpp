@@ -59,7 +59,7 @@ std::string HomeDirectory() {
 std::string DefaultDriveC() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   fs::path base = (dataHome && *dataHome == '/') ? fs::path(dataHome)
-                                                  : fs::path(HomeDirectory()) / ".local" / "share";
+                                                 : fs::path(HomeDirectory()) / ".local" / "share";
   return (base / "zentraver" / "C").string();
 }
 
@@ -85,17 +85,17 @@ std::string JoinHost(const std::string& dir, const std::string& name) {
 }
 
 bool IsDirectory(const std::string& host) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool Exists(const std::string& host) {
-  struct stat info{};
+  struct stat info {};
   return ::lstat(host.c_str(), &info) == 0;
 }
 
 bool IsRegularFile(const std::string& host) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -118,7 +118,8 @@ std::string FindEntry(const std::string& dir, const std::string& name) {
 }
 
 bool EndsWithExe(const std::string& name) {
-  return name.size() > 4 && SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".EXE");
+  return name.size() > 4 &&
+         SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".EXE");
 }
 
 bool ValidNameCharacter(unsigned char c, bool allowWildcards) {
@@ -126,12 +127,14 @@ bool ValidNameCharacter(unsigned char c, bool allowWildcards) {
     return false;
   }
   switch (c) {
-    case '<': case '>': case '|': case '"': case ':':
-      return false;
-    case '*': case '?':
-      return allowWildcards;
-    default:
-      return true;
+    case '<':
+    case '>':
+    case '|':
+    case '"':
+    case ':': return false;
+    case '*':
+    case '?': return allowWildcards;
+    default: return true;
   }
 }
 
@@ -217,7 +220,8 @@ std::string ProgramPathProblem() {
   if (!state.programDosPath.empty()) {
     return std::string();
   }
-  return "The program file " + (state.programHostPath.empty() ? "(unknown)" : state.programHostPath) +
+  return "The program file " +
+         (state.programHostPath.empty() ? "(unknown)" : state.programHostPath) +
          " has no DOS path: its name holds a character DOS cannot spell (: | \" * \\ < > ? or "
          "a control character) or is too long for one, or no drive letter is left for its "
          "directory, so the files beside it cannot be found. "
@@ -347,32 +351,22 @@ std::string SpelledDosPath(const DosPath& dos, const HostLocation& host) {
 
 int DosErrorFromErrno(int error, bool parentExists) {
   switch (error) {
-    case 0:
-      return 0;
-    case ENOENT:
-      return parentExists ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
+    case 0: return 0;
+    case ENOENT: return parentExists ? DOSERR_FILE_NOT_FOUND : DOSERR_PATH_NOT_FOUND;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return DOSERR_PATH_NOT_FOUND;
+    case ELOOP: return DOSERR_PATH_NOT_FOUND;
     case EMFILE:
-    case ENFILE:
-      return DOSERR_TOO_MANY_OPEN_FILES;
-    case EBADF:
-      return DOSERR_INVALID_HANDLE;
-    case EEXIST:
-      return DOSERR_FILE_EXISTS;
+    case ENFILE: return DOSERR_TOO_MANY_OPEN_FILES;
+    case EBADF: return DOSERR_INVALID_HANDLE;
+    case EEXIST: return DOSERR_FILE_EXISTS;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return DOSERR_DISK_FULL;
-    case EXDEV:
-      return DOSERR_NOT_SAME_DEVICE;
+    case EFBIG: return DOSERR_DISK_FULL;
+    case EXDEV: return DOSERR_NOT_SAME_DEVICE;
     case EBUSY:
-    case ETXTBSY:
-      return DOSERR_SHARING_VIOLATION;
-    default:
-      return DOSERR_ACCESS_DENIED;
+    case ETXTBSY: return DOSERR_SHARING_VIOLATION;
+    default: return DOSERR_ACCESS_DENIED;
   }
 }
 

@@ -52,12 +52,9 @@ int Descriptor(HFILE file) {
 
 int AccessFlags(UINT mode) {
   switch (mode & 0x3) {
-    case OF_WRITE:
-      return O_WRONLY;
-    case OF_READWRITE:
-      return O_RDWR;
-    default:
-      return O_RDONLY;
+    case OF_WRITE: return O_WRONLY;
+    case OF_READWRITE: return O_RDWR;
+    default: return O_RDONLY;
   }
 }
 
@@ -90,7 +87,8 @@ OpenRequest LocateForOpen(const char* name) {
   char module[OFS_MAXPATHNAME] = "";
   GetModuleFileName(nullptr, module, sizeof module);
   std::string programDir = module;
-  programDir = programDir.substr(0, programDir.rfind('\\') == std::string::npos ? 0 : programDir.rfind('\\'));
+  programDir = programDir.substr(
+      0, programDir.rfind('\\') == std::string::npos ? 0 : programDir.rfind('\\'));
   for (const std::string& dir : {WindowsDirectory(), SystemDirectory(), programDir}) {
     if (dir.empty()) {
       continue;
@@ -123,7 +121,7 @@ int OpenRegularFile(const std::string& path, int flags, mode_t mode) {
   if (fd < 0) {
     return -1;
   }
-  struct stat info{};
+  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     errno = EACCES;
@@ -141,8 +139,9 @@ HFILE OpenFile(LPCSTR fileName, LPOFSTRUCT ofs, UINT style) {
   }
   ofs->cBytes = sizeof(OFSTRUCT);
   ofs->nErrCode = 0;
-  std::string name = (style & OF_REOPEN) != 0 ? std::string(ofs->szPathName, strnlen(ofs->szPathName, OFS_MAXPATHNAME))
-                                              : std::string(fileName ? fileName : "");
+  std::string name = (style & OF_REOPEN) != 0
+                         ? std::string(ofs->szPathName, strnlen(ofs->szPathName, OFS_MAXPATHNAME))
+                         : std::string(fileName ? fileName : "");
   if (name.empty()) {
     return Fail(ofs, DOSERR_FILE_NOT_FOUND);
   }
@@ -214,7 +213,8 @@ long _hread(HFILE file, LPVOID buffer, long count) {
   }
   long total = 0;
   while (total < count) {
-    const ssize_t got = ::read(fd, static_cast<char*>(buffer) + total, static_cast<size_t>(count - total));
+    const ssize_t got =
+        ::read(fd, static_cast<char*>(buffer) + total, static_cast<size_t>(count - total));
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -241,7 +241,8 @@ long _hwrite(HFILE file, LPCVOID buffer, long count) {
   }
   long total = 0;
   while (total < count) {
-    const ssize_t put = ::write(fd, static_cast<const char*>(buffer) + total, static_cast<size_t>(count - total));
+    const ssize_t put =
+        ::write(fd, static_cast<const char*>(buffer) + total, static_cast<size_t>(count - total));
     if (put < 0 && errno == EINTR) {
       continue;
     }

@@ -75,7 +75,7 @@ WORD PackDosDate(const std::tm& t) {
 }
 
 bool Fill(const Search& search, const std::string& name, LPDOSFINDDATA found) {
-  struct stat info{};
+  struct stat info {};
   if (::stat((search.dir + "/" + name).c_str(), &info) != 0) {
     return false;
   }
@@ -145,8 +145,8 @@ int DosFindFirst(LPCSTR pattern, UINT attributes, LPDOSFINDDATA found) {
   for (fs::directory_iterator it(host.path, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
     const bool isDir = it->is_directory(error);
-    if ((!isDir || (attributes & _A_SUBDIR) != 0) && (name[0] != '.' || (attributes & _A_HIDDEN) != 0) &&
-        MatchesDosPattern(mask, name)) {
+    if ((!isDir || (attributes & _A_SUBDIR) != 0) &&
+        (name[0] != '.' || (attributes & _A_HIDDEN) != 0) && MatchesDosPattern(mask, name)) {
       search.names.push_back(name);
     }
   }

@@ -84,8 +84,7 @@ class OnDemandLibrary {
 template <typename Api>
 class LibraryUse {
  public:
-  explicit LibraryUse(OnDemandLibrary<Api>& library)
-      : library_(library), api_(library.Acquire()) {}
+  explicit LibraryUse(OnDemandLibrary<Api>& library) : library_(library), api_(library.Acquire()) {}
   ~LibraryUse() {
     if (api_) library_.Release();
   }

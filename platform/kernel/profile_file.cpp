@@ -114,7 +114,8 @@ ProfileFile ProfileFile::Load(const std::string& hostPath) {
   return file;
 }
 
-std::optional<ProfileFile::Range> ProfileFile::FindSection(std::string_view section, size_t from) const {
+std::optional<ProfileFile::Range> ProfileFile::FindSection(std::string_view section,
+                                                           size_t from) const {
   for (size_t i = from; i < lines_.size(); ++i) {
     const auto name = SectionOf(lines_[i]);
     if (!name || !SameNameIgnoringCase(*name, Trim(section))) {
@@ -129,7 +130,8 @@ std::optional<ProfileFile::Range> ProfileFile::FindSection(std::string_view sect
   return std::nullopt;
 }
 
-std::optional<std::string> ProfileFile::Value(std::string_view section, std::string_view key) const {
+std::optional<std::string> ProfileFile::Value(std::string_view section,
+                                              std::string_view key) const {
   const auto range = FindSection(section);
   if (!range) {
     return std::nullopt;
@@ -249,7 +251,8 @@ std::string RealPath(const std::string& path) {
 
 int LockDirectoryOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const std::string dir =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     return -1;
@@ -295,7 +298,7 @@ int WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 int ReplaceFileContents(const std::string& path, std::string_view bytes, bool flush) {
-  struct stat old{};
+  struct stat old {};
   const bool existed = ::stat(path.c_str(), &old) == 0;
   if (existed && (old.st_mode & S_IWUSR) == 0) {
     return EACCES;  // a read-only file stays as it is

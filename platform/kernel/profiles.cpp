@@ -111,8 +111,8 @@ bool KeyChangesTheFile(LPCSTR key) {
 
 }  // namespace
 
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
-                            int size, LPCSTR fileName) {
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR fileName) {
   if (buffer == nullptr || size <= 0) {
     return 0;
   }

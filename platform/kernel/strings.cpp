@@ -76,7 +76,8 @@ std::string Convert(const Spec& spec, va_list& args) {
       if (spec.size == 'h') {
         value = static_cast<int16_t>(value);
       }
-      const uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+      const uint32_t magnitude =
+          value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
       if (value < 0) prefix = '-';
       body = Digits(magnitude, 10, false);
       break;
@@ -108,14 +109,14 @@ std::string Convert(const Spec& spec, va_list& args) {
       }
       break;
     }
-    default:
-      return std::string(1, spec.type);  // an unknown type stands for itself
+    default: return std::string(1, spec.type);  // an unknown type stands for itself
   }
   if (numeric && spec.precision >= 0 && body.size() < static_cast<size_t>(spec.precision)) {
     body.insert(0, static_cast<size_t>(spec.precision) - body.size(), '0');
   }
   const size_t length = prefix.size() + body.size();
-  const size_t pad = spec.width > static_cast<int>(length) ? static_cast<size_t>(spec.width) - length : 0;
+  const size_t pad =
+      spec.width > static_cast<int>(length) ? static_cast<size_t>(spec.width) - length : 0;
   if (spec.left) {
     return prefix + body + std::string(pad, ' ');
   }
@@ -173,8 +174,10 @@ int MulDiv(int a, int b, int c) {
   }
   const int64_t product = static_cast<int64_t>(a) * b;
   const bool negative = (product < 0) != (c < 0);
-  const uint64_t magnitude = product < 0 ? 0u - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
-  const uint64_t divisor = c < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(c)) : static_cast<uint64_t>(c);
+  const uint64_t magnitude =
+      product < 0 ? 0u - static_cast<uint64_t>(product) : static_cast<uint64_t>(product);
+  const uint64_t divisor =
+      c < 0 ? 0u - static_cast<uint64_t>(static_cast<int64_t>(c)) : static_cast<uint64_t>(c);
   const uint64_t quotient = (magnitude + divisor / 2) / divisor;
   if (negative ? quotient > 0x80000000ull : quotient > 0x7FFFFFFFull) {
     return -1;
@@ -237,8 +240,8 @@ LPSTR ConvertCase(LPSTR text, char (*convert)(char)) {
   const auto value = reinterpret_cast<uintptr_t>(text);
   if (value < 0x10000) {
     // One character passed in the pointer's low byte.
-    return reinterpret_cast<LPSTR>(
-        static_cast<uintptr_t>(static_cast<unsigned char>(convert(static_cast<char>(value & 0xFF)))));
+    return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(
+        static_cast<unsigned char>(convert(static_cast<char>(value & 0xFF)))));
   }
   for (char* p = text; *p != '\0'; ++p) {
     *p = convert(*p);

@@ -36,8 +36,8 @@ class AlsaOutput : public Output {
     // soft_resample = 1: ALSA converts the file's rate if the device
     // cannot take it.
     return alsa_->pcm_set_params(pcm_, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED,
-                              unsigned(format.channels), unsigned(format.rate), 1,
-                              kLatencyUs) == 0;
+                                 unsigned(format.channels), unsigned(format.rate), 1,
+                                 kLatencyUs) == 0;
   }
 
   bool Write(const int16_t* samples, size_t frames) override {
@@ -84,7 +84,9 @@ unsigned CountCardDevices(const AlsaLibrary& alsa, int card) {
 
 }  // namespace
 
-std::unique_ptr<Output> MakeAlsaOutput() { return std::make_unique<AlsaOutput>(); }
+std::unique_ptr<Output> MakeAlsaOutput() {
+  return std::make_unique<AlsaOutput>();
+}
 
 unsigned CountAlsaPlaybackDevices() {
   AlsaUse alsa(Alsa());

@@ -10,7 +10,9 @@ constexpr size_t kChunkFrames = 512;
 
 Player::Player(OutputFactory factory) : factory_(std::move(factory)) {}
 
-Player::~Player() { Shutdown(); }
+Player::~Player() {
+  Shutdown();
+}
 
 void Player::Shutdown() {
   {

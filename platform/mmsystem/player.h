@@ -58,10 +58,10 @@ class Player {
   std::mutex m_;
   std::condition_variable cv_;
   std::unique_ptr<Job> pending_;
-  bool playing_ = false;     // the worker holds a job
+  bool playing_ = false;  // the worker holds a job
   Output* current_ = nullptr;
   uint64_t nextId_ = 0;
-  uint64_t openedId_ = 0;    // last job whose output open was tried
+  uint64_t openedId_ = 0;  // last job whose output open was tried
   bool openedOk_ = false;
   uint64_t finishedId_ = 0;  // last job that ended
   bool quit_ = false;

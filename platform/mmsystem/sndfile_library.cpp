@@ -12,10 +12,14 @@ bool BindSndfile(void* so, SndfileLibrary& s) {
 void CloseIfUnused();
 constinit OnDemandLibrary<SndfileLibrary> library{"libsndfile.so.1", BindSndfile, nullptr,
                                                   CloseIfUnused};
-void CloseIfUnused() { library.CloseIfUnused(); }
+void CloseIfUnused() {
+  library.CloseIfUnused();
+}
 
 }  // namespace
 
-OnDemandLibrary<SndfileLibrary>& Sndfile() { return library; }
+OnDemandLibrary<SndfileLibrary>& Sndfile() {
+  return library;
+}
 
 }  // namespace zt::mm

@@ -144,12 +144,20 @@ void SetOutputFactory(OutputFactory factory) {
   module.player.SetFactory(factory ? std::move(factory) : OutputFactory(MakeAlsaOutput));
 }
 
-bool SoundPlaying() { return TheModule().player.Busy(); }
+bool SoundPlaying() {
+  return TheModule().player.Busy();
+}
 
-void WaitUntilQuiet() { TheModule().player.WaitIdle(); }
+void WaitUntilQuiet() {
+  TheModule().player.WaitIdle();
+}
 
-bool AlsaOpen() { return Alsa().IsOpen(); }
-bool SndfileOpen() { return Sndfile().IsOpen(); }
+bool AlsaOpen() {
+  return Alsa().IsOpen();
+}
+bool SndfileOpen() {
+  return Sndfile().IsOpen();
+}
 
 }  // namespace testing
 }  // namespace zt::mm

@@ -51,8 +51,12 @@ sf_count_t MemRead(void* ptr, sf_count_t count, void* user) {
   m->pos += n;
   return n;
 }
-sf_count_t MemWrite(const void*, sf_count_t, void*) { return 0; }
-sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
+sf_count_t MemWrite(const void*, sf_count_t, void*) {
+  return 0;
+}
+sf_count_t MemTell(void* user) {
+  return static_cast<MemoryFile*>(user)->pos;
+}
 
 // A wave file being decoded; it keeps libsndfile open while it lives. An
 // image read from memory comes with its bytes, which must outlive the
@@ -150,6 +154,8 @@ std::unique_ptr<Source> OpenWaveImage(const void* image) {
   return std::make_unique<SndfileSource>(file, info, std::move(memory));
 }
 
-std::unique_ptr<Source> MakeBeepTone() { return std::make_unique<ToneSource>(); }
+std::unique_ptr<Source> MakeBeepTone() {
+  return std::make_unique<ToneSource>();
+}
 
 }  // namespace zt::mm

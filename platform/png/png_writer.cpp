@@ -16,8 +16,8 @@ struct FileCloser {
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height,
-              const std::vector<uint32_t>& pixels, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,
+              std::string& error) {
   if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) {
     error = "no pixels";
     return false;

@@ -54,7 +54,8 @@ bool FileCrc(int fd, uint64_t crcAt, uint32_t& crc) {
 
 bool WriteLe32(int fd, uint32_t v, uint64_t at) {
   unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+                            static_cast<unsigned char>(v >> 16),
+                            static_cast<unsigned char>(v >> 24)};
   return pwrite(fd, bytes, 4, static_cast<off_t>(at)) == 4;
 }
 

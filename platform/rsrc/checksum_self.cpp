@@ -11,7 +11,9 @@ struct ZtChecksumSlot {
 };
 extern const ZtChecksumSlot zt_checksum_slot;  // external, so the build can ask for it by name
 [[gnu::section("zt_cksum"), gnu::used]] const ZtChecksumSlot zt_checksum_slot = {
-    {'Z', 'T', '-', 'C', 'H', 'E', 'C', 'K', 'S', 'U', 'M', '-', 'V', '1', '\0', '\0'}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    {'Z', 'T', '-', 'C', 'H', 'E', 'C', 'K', 'S', 'U', 'M', '-', 'V', '1', '\0', '\0'},
+    {0, 0, 0, 0},
+    {0, 0, 0, 0}};
 }
 
 static_assert(sizeof(ZtChecksumSlot) == zt::rsrc::kChecksumSlotSize);

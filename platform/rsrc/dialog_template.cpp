@@ -26,7 +26,8 @@ class Cursor {
   }
   std::string Str() {
     if (!ok) return {};
-    const void* nul = pos_ < bytes_.size() ? std::memchr(bytes_.data() + pos_, 0, bytes_.size() - pos_) : nullptr;
+    const void* nul =
+        pos_ < bytes_.size() ? std::memchr(bytes_.data() + pos_, 0, bytes_.size() - pos_) : nullptr;
     if (!nul) {
       ok = false;
       return {};
@@ -66,7 +67,8 @@ class Cursor {
 };
 
 std::string PredefinedClassName(uint8_t classByte) {
-  static const char* const kNames[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+  static const char* const kNames[] = {"BUTTON",  "EDIT",      "STATIC",
+                                       "LISTBOX", "SCROLLBAR", "COMBOBOX"};
   if (classByte >= 0x80 && classByte <= 0x85) return kNames[classByte - 0x80];
   return {};
 }

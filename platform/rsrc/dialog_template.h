@@ -41,7 +41,7 @@ struct DialogTemplate {
   TemplateText menu;
   std::string className;  // empty: the standard dialog class
   std::string caption;
-  bool hasFont = false;   // DS_SETFONT
+  bool hasFont = false;  // DS_SETFONT
   uint16_t pointSize = 0;
   std::string faceName;
   std::vector<DialogItemTemplate> items;

@@ -57,7 +57,8 @@ std::optional<FileSection> FindElfSection(int fd, std::string_view name) {
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   unsigned char ident[EI_NIDENT];
   if (!ReadExactly(fd, ident, sizeof ident, 0)) return std::nullopt;
-  if (std::memcmp(ident, ELFMAG, SELFMAG) != 0 || ident[EI_DATA] != ELFDATA2LSB) return std::nullopt;
+  if (std::memcmp(ident, ELFMAG, SELFMAG) != 0 || ident[EI_DATA] != ELFDATA2LSB)
+    return std::nullopt;
   uint64_t fileSize = static_cast<uint64_t>(st.st_size);
   if (ident[EI_CLASS] == ELFCLASS64) return Find<Elf64_Ehdr, Elf64_Shdr>(fd, fileSize, name);
   if (ident[EI_CLASS] == ELFCLASS32) return Find<Elf32_Ehdr, Elf32_Shdr>(fd, fileSize, name);

@@ -59,7 +59,8 @@ class Reader {
     const void* nul = std::memchr(bytes_.data() + pos_, 0, bytes_.size() - pos_);
     if (!nul) return false;
     size_t length = static_cast<const uint8_t*>(nul) - (bytes_.data() + pos_);
-    id = ResourceId::Text(std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length));
+    id = ResourceId::Text(
+        std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), length));
     pos_ += length + 1;
     return true;
   }
@@ -75,7 +76,9 @@ class Reader {
   size_t pos_ = 0;
 };
 
-uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t Le32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
 }  // namespace
 
@@ -117,7 +120,8 @@ std::optional<std::vector<ResourceEntry>> ParseResourceSection(std::span<const u
   return all;
 }
 
-const ResourceEntry* FindEntry(std::span<const ResourceEntry> entries, const ResourceId& type, const ResourceId& name) {
+const ResourceEntry* FindEntry(std::span<const ResourceEntry> entries, const ResourceId& type,
+                               const ResourceId& name) {
   for (const ResourceEntry& e : entries)
     if (e.type == type && e.name == name) return &e;
   return nullptr;
@@ -125,8 +129,8 @@ const ResourceEntry* FindEntry(std::span<const ResourceEntry> entries, const Res
 
 std::optional<std::string_view> FindString(std::span<const ResourceEntry> entries, unsigned id) {
   if (id > 0xFFFF) return std::nullopt;
-  const ResourceEntry* bundle =
-      FindEntry(entries, ResourceId::Number(6), ResourceId::Number(static_cast<uint16_t>((id >> 4) + 1)));
+  const ResourceEntry* bundle = FindEntry(entries, ResourceId::Number(6),
+                                          ResourceId::Number(static_cast<uint16_t>((id >> 4) + 1)));
   if (!bundle) return std::nullopt;
   size_t pos = 0;
   for (unsigned i = 0; i < 16 && pos < bundle->data.size(); ++i) {

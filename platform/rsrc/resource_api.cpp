@@ -39,7 +39,8 @@ const ResourceEntry* FoundEntry(HRSRC resource, size_t* index) {
 // The index of a loaded resource that has not been freed.
 bool LoadedIndex(HGLOBAL resource, size_t& index) {
   uintptr_t value = HandleValue(resource);
-  if (value < kFirstResourceHandle || value - kFirstResourceHandle >= ProgramResources().size()) return false;
+  if (value < kFirstResourceHandle || value - kFirstResourceHandle >= ProgramResources().size())
+    return false;
   index = value - kFirstResourceHandle;
   return LoadCounts()[index] > 0;
 }

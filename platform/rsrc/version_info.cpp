@@ -8,13 +8,20 @@ namespace {
 constexpr uint32_t kFixedSignature = 0xFEEF04BD;
 constexpr size_t kFixedInfoSize = 52;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (static_cast<uint32_t>(Le16(p + 2)) << 16); }
-size_t Align4(size_t n) { return (n + 3) & ~static_cast<size_t>(3); }
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Le32(const uint8_t* p) {
+  return Le16(p) | (static_cast<uint32_t>(Le16(p + 2)) << 16);
+}
+size_t Align4(size_t n) {
+  return (n + 3) & ~static_cast<size_t>(3);
+}
 
 // Offsets are from the start of the resource, which is where alignment is
 // measured.
-std::optional<VersionBlock> ParseAt(std::span<const uint8_t> bytes, size_t start, size_t& end, int depth) {
+std::optional<VersionBlock> ParseAt(std::span<const uint8_t> bytes, size_t start, size_t& end,
+                                    int depth) {
   if (depth > 16 || bytes.size() < start || bytes.size() - start < 4) return std::nullopt;
   size_t length = Le16(bytes.data() + start);
   size_t valueLength = Le16(bytes.data() + start + 2);
@@ -24,13 +31,15 @@ std::optional<VersionBlock> ParseAt(std::span<const uint8_t> bytes, size_t start
   const void* nul = std::memchr(keyStart, 0, end - start - 4);
   if (!nul) return std::nullopt;
   VersionBlock block;
-  block.key.assign(reinterpret_cast<const char*>(keyStart), static_cast<const uint8_t*>(nul) - keyStart);
+  block.key.assign(reinterpret_cast<const char*>(keyStart),
+                   static_cast<const uint8_t*>(nul) - keyStart);
   size_t pos = Align4(start + 4 + block.key.size() + 1);
   if (pos > end || valueLength > end - pos) {
     if (valueLength == 0 && pos >= end) return block;
     return std::nullopt;
   }
-  block.value.assign(bytes.begin() + static_cast<ptrdiff_t>(pos), bytes.begin() + static_cast<ptrdiff_t>(pos + valueLength));
+  block.value.assign(bytes.begin() + static_cast<ptrdiff_t>(pos),
+                     bytes.begin() + static_cast<ptrdiff_t>(pos + valueLength));
   pos = Align4(pos + valueLength);
   while (pos + 4 <= end) {
     size_t childEnd = 0;
@@ -70,26 +79,30 @@ std::optional<VersionBlock> ParseVersionBlocks(std::span<const uint8_t> bytes) {
 
 std::optional<VersionInfo> ParseVersionInfo(std::span<const uint8_t> bytes) {
   auto root = ParseVersionBlocks(bytes);
-  if (!root || root->key != "VS_VERSION_INFO" || root->value.size() < kFixedInfoSize) return std::nullopt;
+  if (!root || root->key != "VS_VERSION_INFO" || root->value.size() < kFixedInfoSize)
+    return std::nullopt;
   VersionInfo info;
-  uint32_t* fields[] = {&info.fixed.signature,     &info.fixed.structVersion,    &info.fixed.fileVersionMS,
-                        &info.fixed.fileVersionLS, &info.fixed.productVersionMS, &info.fixed.productVersionLS,
-                        &info.fixed.fileFlagsMask, &info.fixed.fileFlags,        &info.fixed.fileOS,
-                        &info.fixed.fileType,      &info.fixed.fileSubtype,      &info.fixed.fileDateMS,
-                        &info.fixed.fileDateLS};
+  uint32_t* fields[] = {
+      &info.fixed.signature,     &info.fixed.structVersion,    &info.fixed.fileVersionMS,
+      &info.fixed.fileVersionLS, &info.fixed.productVersionMS, &info.fixed.productVersionLS,
+      &info.fixed.fileFlagsMask, &info.fixed.fileFlags,        &info.fixed.fileOS,
+      &info.fixed.fileType,      &info.fixed.fileSubtype,      &info.fixed.fileDateMS,
+      &info.fixed.fileDateLS};
   for (size_t i = 0; i < 13; ++i) *fields[i] = Le32(root->value.data() + 4 * i);
   if (info.fixed.signature != kFixedSignature) return std::nullopt;
   if (const VersionBlock* strings = root->Child("StringFileInfo")) {
     for (const VersionBlock& table : strings->children) {
       VersionStringTable t{table.key, {}};
-      for (const VersionBlock& value : table.children) t.values.emplace_back(value.key, value.Text());
+      for (const VersionBlock& value : table.children)
+        t.values.emplace_back(value.key, value.Text());
       info.stringTables.push_back(std::move(t));
     }
   }
   if (const VersionBlock* vars = root->Child("VarFileInfo")) {
     if (const VersionBlock* translation = vars->Child("Translation")) {
       for (size_t i = 0; i + 4 <= translation->value.size(); i += 4) {
-        info.translations.emplace_back(Le16(translation->value.data() + i), Le16(translation->value.data() + i + 2));
+        info.translations.emplace_back(Le16(translation->value.data() + i),
+                                       Le16(translation->value.data() + i + 2));
       }
     }
   }

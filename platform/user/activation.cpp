@@ -43,7 +43,8 @@ void ActivateWindow(HWND h, int how, bool askDisplay) {
   HWND old = s.active;
   if (Window* o = Find(old)) {
     SendLocal(o, WM_NCACTIVATE, FALSE, 0);
-    if ((o = Find(old))) SendLocal(o, WM_ACTIVATE, ActivateParam(WA_INACTIVE, old), reinterpret_cast<LPARAM>(h));
+    if ((o = Find(old)))
+      SendLocal(o, WM_ACTIVATE, ActivateParam(WA_INACTIVE, old), reinterpret_cast<LPARAM>(h));
   } else {
     SendToTopLevels(WM_ACTIVATEAPP, TRUE, 0);
   }
@@ -117,7 +118,9 @@ HWND SetActiveWindow(HWND hwnd) {
   return old;
 }
 
-HWND GetActiveWindow(void) { return UserState().active; }
+HWND GetActiveWindow(void) {
+  return UserState().active;
+}
 
 HWND SetFocus(HWND hwnd) {
   State& s = UserState();
@@ -144,7 +147,9 @@ HWND SetFocus(HWND hwnd) {
 }
 
 // Another program's window while the display's keyboard focus is there.
-HWND GetFocus(void) { return UserState().focus ? UserState().focus : RemoteFocus(); }
+HWND GetFocus(void) {
+  return UserState().focus ? UserState().focus : RemoteFocus();
+}
 
 HWND SetCapture(HWND hwnd) {
   State& s = UserState();
@@ -163,4 +168,6 @@ void ReleaseCapture(void) {
   DisplayBackend().CaptureMouse(0);
 }
 
-HWND GetCapture(void) { return UserState().capture; }
+HWND GetCapture(void) {
+  return UserState().capture;
+}

@@ -26,8 +26,7 @@ WindowClass* FindClass(LPCSTR name) {
 using namespace zt::user;
 
 ATOM RegisterClass(const WNDCLASS* wc) {
-  if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc)
-    return 0;
+  if (!wc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) || !wc->lpfnWndProc) return 0;
   if (wc->cbClsExtra < 0 || wc->cbWndExtra < 0 || wc->cbClsExtra > 4096 || wc->cbWndExtra > 4096)
     return 0;
   if (FindClass(wc->lpszClassName)) return 0;
@@ -118,16 +117,19 @@ LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value) {
   WindowClass* c = w->cls;
   LONG_PTR old = GetClassLong(hwnd, index);
   switch (index) {
-    case GCW_HBRBACKGROUND: c->background = HandleFromValue<HBRUSH>(static_cast<uintptr_t>(value)); break;
+    case GCW_HBRBACKGROUND:
+      c->background = HandleFromValue<HBRUSH>(static_cast<uintptr_t>(value));
+      break;
     case GCW_HCURSOR: c->cursor = HandleFromValue<HCURSOR>(static_cast<uintptr_t>(value)); break;
     case GCW_HICON: c->icon = HandleFromValue<HICON>(static_cast<uintptr_t>(value)); break;
-    case GCL_WNDPROC: if (value) c->proc = reinterpret_cast<WNDPROC>(value); break;
+    case GCL_WNDPROC:
+      if (value) c->proc = reinterpret_cast<WNDPROC>(value);
+      break;
     case GCW_STYLE: c->style = static_cast<UINT>(value); break;
     default:
       if (index >= 0 && static_cast<size_t>(index) + sizeof(LONG_PTR) <= c->extra.size())
         std::memcpy(c->extra.data() + index, &value, sizeof value);
-      else
-        return 0;
+      else return 0;
   }
   return old;
 }

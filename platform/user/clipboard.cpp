@@ -24,7 +24,9 @@ ClipboardState& Board() {
   return board;
 }
 
-bool IsBlock(HANDLE data) { return data && !(GlobalFlags(data) & GMEM_INVALID_HANDLE); }
+bool IsBlock(HANDLE data) {
+  return data && !(GlobalFlags(data) & GMEM_INVALID_HANDLE);
+}
 
 // The text of a CF_TEXT block: up to its first NUL, never past its end.
 std::string TextOfBlock(HGLOBAL block) {

@@ -46,9 +46,9 @@ struct Copy {
   SurfaceId partner;
   UINT message;
   WORD block;
-  WORD original;          // EXECUTE: the client's handle, for the ACK
+  WORD original;  // EXECUTE: the client's handle, for the ACK
   ATOM item;
-  bool ownedOnPositive;   // a positive ACK gives it to the program
+  bool ownedOnPositive;  // a positive ACK gives it to the program
   bool awaitsAck;
 };
 
@@ -79,7 +79,9 @@ Books& TheBooks() {
   return books;
 }
 
-HGLOBAL H(WORD value) { return HandleFromValue<HGLOBAL>(value); }
+HGLOBAL H(WORD value) {
+  return HandleFromValue<HGLOBAL>(value);
+}
 
 bool CarriesBlockLow(UINT message) {
   return message == WM_DDE_DATA || message == WM_DDE_POKE || message == WM_DDE_ADVISE;
@@ -233,7 +235,8 @@ struct Pending {
 // Whether another block of `size` bytes from the partner fits its bounds.
 bool RoomFor(SurfaceId partner, size_t size) {
   Books& books = TheBooks();
-  std::erase_if(books.given, [](const Given& g) { return GlobalFlags(H(g.block)) & GMEM_INVALID_HANDLE; });
+  std::erase_if(books.given,
+                [](const Given& g) { return GlobalFlags(H(g.block)) & GMEM_INVALID_HANDLE; });
   Pending mine, all;
   for (const Copy& c : books.copies) {
     all.Add(c.block);
@@ -295,7 +298,9 @@ bool ArriveBlock(const StationMessage& m, HWND local, LPARAM& lParam) {
 
 }  // namespace
 
-bool IsDdeMessage(UINT message) { return message >= WM_DDE_FIRST && message <= WM_DDE_LAST; }
+bool IsDdeMessage(UINT message) {
+  return message >= WM_DDE_FIRST && message <= WM_DDE_LAST;
+}
 
 bool DdePrepare(StationMessage& m, DdeOutgoing& out) {
   out.message = m.message;
@@ -339,10 +344,8 @@ void DdeFinish(const DdeOutgoing& out, bool delivered) {
         SettleAckedCopy(out, out.flags);
       }
       return;
-    case WM_DDE_TERMINATE:
-      return;
-    default:
-      break;
+    case WM_DDE_TERMINATE: return;
+    default: break;
   }
   if (!out.block) return;
   if (out.message == WM_DDE_DATA && (out.flags & kRelease) && !(out.flags & kAckReq)) {
@@ -356,9 +359,7 @@ bool DdeArrive(const StationMessage& m, HWND local, LPARAM& lParam) {
   uint8_t marker = m.payload.empty() ? kNoBlock : m.payload[0];
   lParam = static_cast<LPARAM>(m.lParam);
   switch (m.message) {
-    case WM_DDE_ACK:
-      lParam = ArriveAck(m, local, marker == kReturned);
-      return true;
+    case WM_DDE_ACK: lParam = ArriveAck(m, local, marker == kReturned); return true;
     case WM_DDE_TERMINATE:
       ForgetLent(local, static_cast<SurfaceId>(m.wParam));
       ForgetGiven(local, static_cast<SurfaceId>(m.wParam));
@@ -371,8 +372,7 @@ bool DdeArrive(const StationMessage& m, HWND local, LPARAM& lParam) {
       lParam = m.message == WM_DDE_EXECUTE ? MAKELPARAM(LOWORD(m.lParam), 0)
                                            : MAKELPARAM(0, HIWORD(m.lParam));
       return true;
-    default:
-      return true;
+    default: return true;
   }
 }
 

@@ -17,12 +17,12 @@ bool IsDdeMessage(UINT message);
 // What has to happen to this program's blocks once the message is out.
 struct DdeOutgoing {
   UINT message = 0;
-  HWND local = nullptr;    // the sending window (wParam)
-  SurfaceId partner = 0;   // the receiving window
-  WORD block = 0;          // the block the message carries, 0 for none
-  WORD flags = 0;          // a DATA, POKE or ADVISE block's first word; an ACK's status
+  HWND local = nullptr;   // the sending window (wParam)
+  SurfaceId partner = 0;  // the receiving window
+  WORD block = 0;         // the block the message carries, 0 for none
+  WORD flags = 0;         // a DATA, POKE or ADVISE block's first word; an ACK's status
   ATOM item = 0;
-  WORD returnedCopy = 0;   // an ACK hands back this copy of an EXECUTE block
+  WORD returnedCopy = 0;  // an ACK hands back this copy of an EXECUTE block
 };
 
 // Fills m's payload (and for the ACK of an execute, lParam) for the

@@ -55,9 +55,7 @@ LRESULT SysCommand(HWND hwnd, Window* w, WPARAM wParam) {
   UINT command = static_cast<UINT>(wParam) & 0xFFF0;
   switch (command) {
     case SC_MOVE:
-    case SC_SIZE:
-      RunSizeMoveLoop(hwnd, static_cast<UINT>(wParam));
-      return 0;
+    case SC_SIZE: RunSizeMoveLoop(hwnd, static_cast<UINT>(wParam)); return 0;
     case SC_MAXIMIZE: ShowWindow(hwnd, SW_MAXIMIZE); return 0;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;

@@ -20,10 +20,16 @@ void Combine(HRGN target, const RECT& r, int mode) {
 
 }  // namespace
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+  return r.right - r.left;
+}
+int Height(const RECT& r) {
+  return r.bottom - r.top;
+}
 
-bool HasCaption(DWORD style) { return (style & WS_CAPTION) == WS_CAPTION; }
+bool HasCaption(DWORD style) {
+  return (style & WS_CAPTION) == WS_CAPTION;
+}
 
 int FrameThickness(DWORD style, DWORD exStyle) {
   if ((exStyle & WS_EX_DLGMODALFRAME) || (style & WS_CAPTION) == WS_DLGFRAME)
@@ -91,9 +97,9 @@ bool UncoveredClient(const Window* w, RECT& area) {
 HRGN VisibleRegion(Window* w, bool clientOnly) {
   if (!IsVisibleDeep(w)) return CreateRectRgn(0, 0, 0, 0);
   POINT origin = WindowOriginInSurface(w);
-  RECT area = clientOnly ? Offset(ClientInWindow(w), origin)
-                         : RECT{origin.x, origin.y, origin.x + Width(w->rect),
-                                origin.y + Height(w->rect)};
+  RECT area = clientOnly
+                  ? Offset(ClientInWindow(w), origin)
+                  : RECT{origin.x, origin.y, origin.x + Width(w->rect), origin.y + Height(w->rect)};
   HRGN rgn = RectRgn(area);
   for (Window* x = w; !IsTopLevel(x);) {
     Window* parent = Find(x->parent);
@@ -126,9 +132,15 @@ HRGN VisibleRegion(Window* w, bool clientOnly) {
 void SetRect(LPRECT rect, int left, int top, int right, int bottom) {
   *rect = RECT{left, top, right, bottom};
 }
-void SetRectEmpty(LPRECT rect) { *rect = RECT{0, 0, 0, 0}; }
-void CopyRect(LPRECT dest, LPCRECT src) { *dest = *src; }
-BOOL IsRectEmpty(LPCRECT rect) { return rect->right <= rect->left || rect->bottom <= rect->top; }
+void SetRectEmpty(LPRECT rect) {
+  *rect = RECT{0, 0, 0, 0};
+}
+void CopyRect(LPRECT dest, LPCRECT src) {
+  *dest = *src;
+}
+BOOL IsRectEmpty(LPCRECT rect) {
+  return rect->right <= rect->left || rect->bottom <= rect->top;
+}
 BOOL PtInRect(LPCRECT rect, POINT point) {
   return point.x >= rect->left && point.x < rect->right && point.y >= rect->top &&
          point.y < rect->bottom;
@@ -161,8 +173,8 @@ BOOL UnionRect(LPRECT dest, LPCRECT a, LPCRECT b) {
   } else if (IsRectEmpty(b)) {
     *dest = *a;
   } else {
-    *dest = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
-                 std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+    *dest = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                 std::max(a->bottom, b->bottom)};
   }
   if (IsRectEmpty(dest)) {
     SetRectEmpty(dest);

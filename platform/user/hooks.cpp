@@ -18,7 +18,8 @@ HHOOK SetWindowsHookEx(int hookId, HOOKPROC proc, HINSTANCE, HTASK task) {
 
 BOOL UnhookWindowsHookEx(HHOOK hook) {
   auto& hooks = UserState().hooks;
-  auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook; });
+  auto it =
+      std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook; });
   if (it == hooks.end()) return FALSE;
   hooks.erase(it);
   return TRUE;
@@ -26,7 +27,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   auto& hooks = UserState().hooks;
-  auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook; });
+  auto it =
+      std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.handle == hook; });
   if (it == hooks.end() || it == hooks.begin()) return 0;
   HOOKPROC next = (it - 1)->proc;
   return next(code, wParam, lParam);

@@ -22,7 +22,8 @@ Window* LocalTopLevel(SurfaceId id) {
 Window* TopLevelAt(POINT pt) {
   for (HWND h : UserState().zorder) {
     Window* w = Find(h);
-    if (w && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && PtInRect(&w->rect, pt)) return w;
+    if (w && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) && PtInRect(&w->rect, pt))
+      return w;
   }
   return nullptr;
 }
@@ -63,7 +64,9 @@ void SetModifierKeys(std::array<uint8_t, 256>& keys, uint32_t modifiers) {
 }
 
 uint32_t ButtonModifier(int button) {
-  return button == ButtonRight ? ModRightButton : button == ButtonMiddle ? ModMiddleButton : ModLeftButton;
+  return button == ButtonRight    ? ModRightButton
+         : button == ButtonMiddle ? ModMiddleButton
+                                  : ModLeftButton;
 }
 
 WPARAM MouseKeys(uint32_t m) {
@@ -168,7 +171,7 @@ bool ResolveKey(const InputEvent& e, MSG* msg) {
   if (!down || e.autoRepeat || wasDown) lp |= 1u << 30;
   if (!down) lp |= 1u << 31;
   UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  *msg = MSG{w->handle, message, vk, static_cast<LPARAM>(lp), static_cast<DWORD>(e.timeMs),
+  *msg = MSG{w->handle,  message, vk, static_cast<LPARAM>(lp), static_cast<DWORD>(e.timeMs),
              s.cursorPos};
   return true;
 }
@@ -211,10 +214,8 @@ void Sink::OnInput(const InputEvent& e) {
       }
       return;
     case InputKind::StationMessage:
-    case InputKind::MouseLeave:
-      return;
-    default:
-      break;
+    case InputKind::MouseLeave: return;
+    default: break;
   }
   s.input.push_back(e);
 }
@@ -240,7 +241,8 @@ void ApplyInput(const InputEvent& e, const MSG& msg, bool* eat) {
     bool dbl = msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDBLCLK ||
                msg.message == WM_MBUTTONDBLCLK || msg.message == WM_NCLBUTTONDBLCLK ||
                msg.message == WM_NCRBUTTONDBLCLK;
-    s.lastClick = dbl ? LastClick{} : LastClick{msg.hwnd, e.button, e.timeMs, POINT{e.x, e.y}, true};
+    s.lastClick =
+        dbl ? LastClick{} : LastClick{msg.hwnd, e.button, e.timeMs, POINT{e.x, e.y}, true};
   }
   if (s.capture) return;
   HWND h = msg.hwnd;
@@ -279,8 +281,9 @@ void TellDisplayChange() {
   zt::gdi::SetScreenMetrics(width, height, DisplayBackend().ScreenDpi());
   std::vector<HWND> tops = UserState().zorder;
   for (HWND h : tops)
-    if (Find(h)) SendMessage(h, WM_DISPLAYCHANGE, GetDeviceCaps(nullptr, BITSPIXEL),
-                             MAKELPARAM(width, height));
+    if (Find(h))
+      SendMessage(h, WM_DISPLAYCHANGE, GetDeviceCaps(nullptr, BITSPIXEL),
+                  MAKELPARAM(width, height));
 }
 
 bool HandleSystemEvent(const InputEvent& e) {
@@ -304,17 +307,12 @@ bool HandleSystemEvent(const InputEvent& e) {
     case InputKind::CloseRequest:
       if (w && !(w->style & WS_DISABLED)) PostMessage(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
       return true;
-    case InputKind::SessionEnd:
-      EndSession();
-      return true;
+    case InputKind::SessionEnd: EndSession(); return true;
     case InputKind::SurfaceMoved:
       if (w) TakeDisplayPlace(w, RECT{e.rect.left, e.rect.top, e.rect.right, e.rect.bottom});
       return true;
-    case InputKind::DisplayChanged:
-      TellDisplayChange();
-      return true;
-    default:
-      return false;
+    case InputKind::DisplayChanged: TellDisplayChange(); return true;
+    default: return false;
   }
 }
 
@@ -372,5 +370,9 @@ void GetCursorPos(LPPOINT point) {
   if (point) *point = UserState().cursorPos;
 }
 
-UINT GetDoubleClickTime(void) { return UserState().doubleClickMs; }
-void SetDoubleClickTime(UINT ms) { UserState().doubleClickMs = ms ? ms : 500; }
+UINT GetDoubleClickTime(void) {
+  return UserState().doubleClickMs;
+}
+void SetDoubleClickTime(UINT ms) {
+  UserState().doubleClickMs = ms ? ms : 500;
+}

@@ -17,27 +17,27 @@ struct PointerMessage {
 };
 
 constexpr PointerMessage kPointerMessages[] = {
-    {WM_CREATE, Crossing::Refused},           // CREATESTRUCT
+    {WM_CREATE, Crossing::Refused},  // CREATESTRUCT
     {WM_SETTEXT, Crossing::TextIn},
     {WM_GETTEXT, Crossing::TextOut},
-    {WM_WININICHANGE, Crossing::TextIn},      // the section name
-    {WM_DEVMODECHANGE, Crossing::TextIn},     // the device name
-    {WM_GETMINMAXINFO, Crossing::Refused},    // MINMAXINFO
-    {WM_DRAWITEM, Crossing::Refused},         // DRAWITEMSTRUCT
-    {WM_MEASUREITEM, Crossing::Refused},      // MEASUREITEMSTRUCT
-    {WM_DELETEITEM, Crossing::Refused},       // DELETEITEMSTRUCT
-    {WM_COMPAREITEM, Crossing::Refused},      // COMPAREITEMSTRUCT
+    {WM_WININICHANGE, Crossing::TextIn},        // the section name
+    {WM_DEVMODECHANGE, Crossing::TextIn},       // the device name
+    {WM_GETMINMAXINFO, Crossing::Refused},      // MINMAXINFO
+    {WM_DRAWITEM, Crossing::Refused},           // DRAWITEMSTRUCT
+    {WM_MEASUREITEM, Crossing::Refused},        // MEASUREITEMSTRUCT
+    {WM_DELETEITEM, Crossing::Refused},         // DELETEITEMSTRUCT
+    {WM_COMPAREITEM, Crossing::Refused},        // COMPAREITEMSTRUCT
     {WM_WINDOWPOSCHANGING, Crossing::Refused},  // WINDOWPOS
     {WM_WINDOWPOSCHANGED, Crossing::Refused},
-    {WM_NCCREATE, Crossing::Refused},         // CREATESTRUCT
-    {WM_NCCALCSIZE, Crossing::Refused},       // RECT or NCCALCSIZE_PARAMS
-    {WM_GETDLGCODE, Crossing::Refused},       // MSG
-    {WM_INITDIALOG, Crossing::Refused},       // the creator's value, often a pointer
-    {WM_TIMER, Crossing::Refused},            // the timer procedure
-    {WM_MDICREATE, Crossing::Refused},        // MDICREATESTRUCT
-    {WM_DROPFILES, Crossing::Refused},        // the sender's memory block
-    {WM_PAINTCLIPBOARD, Crossing::Refused},   // the sender's memory block
-    {WM_SIZECLIPBOARD, Crossing::Refused},    // the sender's memory block
+    {WM_NCCREATE, Crossing::Refused},        // CREATESTRUCT
+    {WM_NCCALCSIZE, Crossing::Refused},      // RECT or NCCALCSIZE_PARAMS
+    {WM_GETDLGCODE, Crossing::Refused},      // MSG
+    {WM_INITDIALOG, Crossing::Refused},      // the creator's value, often a pointer
+    {WM_TIMER, Crossing::Refused},           // the timer procedure
+    {WM_MDICREATE, Crossing::Refused},       // MDICREATESTRUCT
+    {WM_DROPFILES, Crossing::Refused},       // the sender's memory block
+    {WM_PAINTCLIPBOARD, Crossing::Refused},  // the sender's memory block
+    {WM_SIZECLIPBOARD, Crossing::Refused},   // the sender's memory block
     {WM_ASKCBFORMATNAME, Crossing::TextOut},
 };
 

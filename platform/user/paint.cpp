@@ -63,7 +63,9 @@ int UpdateBox(const Window* w, RECT& box) {
 }
 
 // A non-null update region is never one rectangle or empty (SettleUpdate).
-bool HasUpdate(const Window* w) { return w->update || !IsRectEmpty(&w->updateRect); }
+bool HasUpdate(const Window* w) {
+  return w->update || !IsRectEmpty(&w->updateRect);
+}
 
 // The update area's bounding box within the client area; empty for none.
 RECT PaintBox(const Window* w) {
@@ -228,7 +230,9 @@ void AddUpdate(Window* w, HRGN region, bool erase) {
   AddClientRegion(w, part, erase);
 }
 
-void InvalidateWhole(Window* w, bool erase) { AddClientRect(w, ClientRectOf(w), erase); }
+void InvalidateWhole(Window* w, bool erase) {
+  AddClientRect(w, ClientRectOf(w), erase);
+}
 
 bool NeedsPaint(const Window* w) {
   return HasUpdate(w) && IsVisibleDeep(w) &&
@@ -249,7 +253,8 @@ void PresentDamage(Window* top) {
   Surface& s = *top->surface;
   if (!s.hasDamage) return;
   s.hasDamage = false;
-  DisplayBackend().Present(s.id, s.buffer, ScreenRect{s.damage.left, s.damage.top, s.damage.right, s.damage.bottom});
+  DisplayBackend().Present(
+      s.id, s.buffer, ScreenRect{s.damage.left, s.damage.top, s.damage.right, s.damage.bottom});
 }
 
 void PresentAll() {
@@ -263,7 +268,8 @@ void ResizeSurface(Window* top, int width, int height) {
   Surface& s = *top->surface;
   width = std::max(width, 0);
   height = std::max(height, 0);
-  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), kFreshPixel);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height),
+                               kFreshPixel);
   int keepW = std::min(width, s.buffer.width), keepH = std::min(height, s.buffer.height);
   for (int y = 0; y < keepH; ++y)
     std::copy_n(s.pixels.begin() + static_cast<long>(y) * s.buffer.stride, keepW,
@@ -285,10 +291,8 @@ void RetargetDCs(Window* top) {
     POINT origin = dc.client ? ClientOriginInSurface(w) : WindowOriginInSurface(w);
     HDC handle = HandleFromValue<HDC>(value);
     PixelBuffer* target = &top->surface->buffer;
-    if (dc.rectClip)
-      zt::gdi::RetargetSurfaceDC(handle, target, origin.x, origin.y, dc.clipRect);
-    else
-      zt::gdi::RetargetSurfaceDC(handle, target, origin.x, origin.y, dc.clip);
+    if (dc.rectClip) zt::gdi::RetargetSurfaceDC(handle, target, origin.x, origin.y, dc.clipRect);
+    else zt::gdi::RetargetSurfaceDC(handle, target, origin.x, origin.y, dc.clip);
   }
 }
 
@@ -402,8 +406,7 @@ int GetUpdateRgn(HWND hwnd, HRGN region, BOOL erase) {
   Window* w = Find(hwnd);
   if (!w || !region) return ERROR;
   SetRectRgn(region, 0, 0, 0, 0);
-  if (w->update)
-    CombineRgn(region, region, w->update, RGN_OR);
+  if (w->update) CombineRgn(region, region, w->update, RGN_OR);
   else if (HasUpdate(w))
     SetRectRgn(region, w->updateRect.left, w->updateRect.top, w->updateRect.right,
                w->updateRect.bottom);

@@ -83,7 +83,8 @@ void ApplyRect(Window* w, const RECT& next, UINT flags, bool tellDisplay = true)
     }
     if (tellDisplay) {
       DropReportedPlaces(w->surface->id);
-      DisplayBackend().MoveSurface(w->surface->id, ScreenRect{next.left, next.top, next.right, next.bottom});
+      DisplayBackend().MoveSurface(w->surface->id,
+                                   ScreenRect{next.left, next.top, next.right, next.bottom});
     }
   } else {
     if (IsVisibleDeep(w) && redraw) InvalidateRect(w->parent, &old, TRUE);
@@ -184,9 +185,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
   bool top = IsTopLevel(w);
   switch (command) {
-    case SW_HIDE:
-      HideRaw(w);
-      return wasVisible;
+    case SW_HIDE: HideRaw(w); return wasVisible;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
     case SW_SHOWMINNOACTIVE:
@@ -212,7 +211,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
                    mmi.ptMaxSize.y, SWP_NOZORDER | SWP_NOACTIVATE);
       if ((w = Find(hwnd))) {
         ShowRaw(w);
-        if (wasMinimized && (w->style & WS_VISIBLE)) DisplayBackend().ShowSurface(w->surface->id, true);
+        if (wasMinimized && (w->style & WS_VISIBLE))
+          DisplayBackend().ShowSurface(w->surface->id, true);
       }
       ActivateWindow(hwnd, WA_ACTIVE);
       return wasVisible;
@@ -234,8 +234,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if ((w = Find(hwnd))) ShowRaw(w);
   bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;

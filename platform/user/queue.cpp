@@ -121,7 +121,9 @@ bool FetchPosted(MSG* msg, HWND hwnd, UINT first, UINT last, bool take) {
 
 }  // namespace
 
-void PollBackend() { DisplayBackend().WaitInput(0, *UserState().sink); }
+void PollBackend() {
+  DisplayBackend().WaitInput(0, *UserState().sink);
+}
 
 bool FetchMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove, bool poll) {
   State& s = UserState();
@@ -160,13 +162,15 @@ void WaitForWork(HWND hwnd, UINT first, UINT last) {
   // Timers the loop cannot take must not wake it, or it would spin.
   int64_t due = InRange(WM_TIMER, first, last) ? NextTimerDueFor(hwnd) : -1;
   int64_t timeout = -1;
-  if (due >= 0) timeout = std::max<int64_t>(0, due - static_cast<int64_t>(DisplayBackend().NowMs()));
+  if (due >= 0)
+    timeout = std::max<int64_t>(0, due - static_cast<int64_t>(DisplayBackend().NowMs()));
   DisplayBackend().WaitInput(timeout, *UserState().sink);
 }
 
 void DropMessagesOf(HWND hwnd) {
   auto& q = UserState().posted;
-  q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.hwnd == hwnd; }), q.end());
+  q.erase(std::remove_if(q.begin(), q.end(), [&](const MSG& m) { return m.hwnd == hwnd; }),
+          q.end());
 }
 
 int PumpPending() {
@@ -227,7 +231,8 @@ LRESULT DispatchMessage(const MSG* msg) {
     auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
     State& s = UserState();
     ++s.callDepth;
-    proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam), static_cast<DWORD>(DisplayBackend().NowMs()));
+    proc(msg->hwnd, WM_TIMER, static_cast<UINT>(msg->wParam),
+         static_cast<DWORD>(DisplayBackend().NowMs()));
     --UserState().callDepth;
     return 0;
   }
@@ -242,7 +247,12 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (hwnd && !Find(hwnd)) return RemotePost(hwnd, message, wParam, lParam) ? TRUE : FALSE;
-  MSG m{hwnd, message, wParam, lParam, static_cast<DWORD>(DisplayBackend().NowMs()), UserState().cursorPos};
+  MSG m{hwnd,
+        message,
+        wParam,
+        lParam,
+        static_cast<DWORD>(DisplayBackend().NowMs()),
+        UserState().cursorPos};
   UserState().posted.push_back(m);
   return TRUE;
 }
@@ -267,8 +277,12 @@ void PostQuitMessage(int exitCode) {
   s.quitCode = exitCode;
 }
 
-BOOL InSendMessage(void) { return UserState().stationDepth > 0; }
-DWORD GetMessageTime(void) { return UserState().messageTime; }
+BOOL InSendMessage(void) {
+  return UserState().stationDepth > 0;
+}
+DWORD GetMessageTime(void) {
+  return UserState().messageTime;
+}
 DWORD GetMessagePos(void) {
   POINT p = UserState().messagePos;
   return static_cast<DWORD>(MAKELONG(p.x, p.y));

@@ -28,7 +28,8 @@ bool EdgeHas(int edge, int side) {
     case WMSZ_LEFT: return edge == WMSZ_LEFT || edge == WMSZ_TOPLEFT || edge == WMSZ_BOTTOMLEFT;
     case WMSZ_RIGHT: return edge == WMSZ_RIGHT || edge == WMSZ_TOPRIGHT || edge == WMSZ_BOTTOMRIGHT;
     case WMSZ_TOP: return edge == WMSZ_TOP || edge == WMSZ_TOPLEFT || edge == WMSZ_TOPRIGHT;
-    case WMSZ_BOTTOM: return edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
+    case WMSZ_BOTTOM:
+      return edge == WMSZ_BOTTOM || edge == WMSZ_BOTTOMLEFT || edge == WMSZ_BOTTOMRIGHT;
     default: return false;
   }
 }
@@ -39,16 +40,14 @@ RECT Compute(const Track& t, int dx, int dy) {
     OffsetRect(&r, dx, dy);
     return r;
   }
-  int minW = t.limits.ptMinTrackSize.x, maxW = std::max(minW, static_cast<int>(t.limits.ptMaxTrackSize.x));
-  int minH = t.limits.ptMinTrackSize.y, maxH = std::max(minH, static_cast<int>(t.limits.ptMaxTrackSize.y));
-  if (EdgeHas(t.edge, WMSZ_LEFT))
-    r.left = r.right - std::clamp(Width(t.start) - dx, minW, maxW);
-  if (EdgeHas(t.edge, WMSZ_RIGHT))
-    r.right = r.left + std::clamp(Width(t.start) + dx, minW, maxW);
-  if (EdgeHas(t.edge, WMSZ_TOP))
-    r.top = r.bottom - std::clamp(Height(t.start) - dy, minH, maxH);
-  if (EdgeHas(t.edge, WMSZ_BOTTOM))
-    r.bottom = r.top + std::clamp(Height(t.start) + dy, minH, maxH);
+  int minW = t.limits.ptMinTrackSize.x,
+      maxW = std::max(minW, static_cast<int>(t.limits.ptMaxTrackSize.x));
+  int minH = t.limits.ptMinTrackSize.y,
+      maxH = std::max(minH, static_cast<int>(t.limits.ptMaxTrackSize.y));
+  if (EdgeHas(t.edge, WMSZ_LEFT)) r.left = r.right - std::clamp(Width(t.start) - dx, minW, maxW);
+  if (EdgeHas(t.edge, WMSZ_RIGHT)) r.right = r.left + std::clamp(Width(t.start) + dx, minW, maxW);
+  if (EdgeHas(t.edge, WMSZ_TOP)) r.top = r.bottom - std::clamp(Height(t.start) - dy, minH, maxH);
+  if (EdgeHas(t.edge, WMSZ_BOTTOM)) r.bottom = r.top + std::clamp(Height(t.start) + dy, minH, maxH);
   return r;
 }
 
@@ -95,19 +94,13 @@ bool Step(Track& t, const MSG& msg, bool* cancel) {
     case WM_MOUSEMOVE:
       if (t.mouse) Apply(t, Compute(t, msg.pt.x - t.anchor.x, msg.pt.y - t.anchor.y));
       return true;
-    case WM_LBUTTONUP:
-      return !t.mouse;
+    case WM_LBUTTONUP: return !t.mouse;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      return t.mouse;  // a click ends a keyboard loop
-    case WM_RBUTTONDOWN:
-      *cancel = true;
-      return false;
+    case WM_LBUTTONDBLCLK: return t.mouse;  // a click ends a keyboard loop
+    case WM_RBUTTONDOWN: *cancel = true; return false;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      return HandleKey(t, msg.wParam, cancel);
-    default:
-      break;
+    case WM_SYSKEYDOWN: return HandleKey(t, msg.wParam, cancel);
+    default: break;
   }
   if ((msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) ||
       (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST))

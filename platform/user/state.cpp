@@ -14,7 +14,9 @@ namespace {
 // call into the window manager).
 std::unique_ptr<State> gState;
 
-std::unique_ptr<State>& Slot() { return gState; }
+std::unique_ptr<State>& Slot() {
+  return gState;
+}
 
 constexpr COLORREF kDefaultColours[ZT_COLOR_COUNT] = {
     0x00C0C0C0,  // scroll bar
@@ -65,7 +67,9 @@ State& UserState() {
   return *Slot();
 }
 
-Backend& DisplayBackend() { return *UserState().backend; }
+Backend& DisplayBackend() {
+  return *UserState().backend;
+}
 
 void InitUser() {
   if (Slot()) ShutdownUser();
@@ -75,7 +79,8 @@ void InitUser() {
   std::memcpy(state->colours.data(), kDefaultColours, sizeof kDefaultColours);
   state->cursorPos = POINT{state->backend->ScreenWidth() / 2, state->backend->ScreenHeight() / 2};
   Slot() = std::move(state);
-  zt::gdi::SetScreenMetrics(DisplayBackend().ScreenWidth(), DisplayBackend().ScreenHeight(), DisplayBackend().ScreenDpi());
+  zt::gdi::SetScreenMetrics(DisplayBackend().ScreenWidth(), DisplayBackend().ScreenHeight(),
+                            DisplayBackend().ScreenDpi());
   // Brushes given as (HBRUSH)(COLOR_x + 1) draw in the system colour.
   zt::gdi::SetSysColorSource([](int index) -> COLORREF { return GetSysColor(index); });
   RebuildColourBrushes();
@@ -97,7 +102,9 @@ void ShutdownUser() {
   Slot().reset();
 }
 
-void SetMessageBeepHandler(MessageBeepHandler handler) { UserState().beep = handler; }
+void SetMessageBeepHandler(MessageBeepHandler handler) {
+  UserState().beep = handler;
+}
 
 Window* Find(HWND hwnd) {
   State& s = UserState();
@@ -106,9 +113,13 @@ Window* Find(HWND hwnd) {
   return it->second.get();
 }
 
-HWND ToHwnd(uintptr_t value) { return HandleFromValue<HWND>(value); }
+HWND ToHwnd(uintptr_t value) {
+  return HandleFromValue<HWND>(value);
+}
 
-bool IsTopLevel(const Window* w) { return w->surface != nullptr; }
+bool IsTopLevel(const Window* w) {
+  return w->surface != nullptr;
+}
 
 Window* TopLevelOf(Window* w) {
   while (w && !IsTopLevel(w)) w = Find(w->parent);
@@ -146,7 +157,9 @@ LRESULT SendLocal(Window* w, UINT message, WPARAM wParam, LPARAM lParam) {
   return CallProc(w->proc, w->handle, message, wParam, lParam);
 }
 
-HRGN RectRgn(const RECT& r) { return CreateRectRgn(r.left, r.top, r.right, r.bottom); }
+HRGN RectRgn(const RECT& r) {
+  return CreateRectRgn(r.left, r.top, r.right, r.bottom);
+}
 
 bool RegionEmpty(HRGN rgn) {
   RECT box;
@@ -155,4 +168,6 @@ bool RegionEmpty(HRGN rgn) {
 
 }  // namespace zt::user
 
-HTASK GetCurrentTask(void) { return HandleFromValue<HTASK>(1); }
+HTASK GetCurrentTask(void) {
+  return HandleFromValue<HTASK>(1);
+}

@@ -13,9 +13,13 @@
 namespace zt::user {
 namespace {
 
-SurfaceId IdOf(HWND hwnd) { return static_cast<SurfaceId>(HandleValue(hwnd)); }
+SurfaceId IdOf(HWND hwnd) {
+  return static_cast<SurfaceId>(HandleValue(hwnd));
+}
 
-bool MaybeRemote(HWND hwnd) { return HandleValue(hwnd) >= kFirstSurfaceId && !Find(hwnd); }
+bool MaybeRemote(HWND hwnd) {
+  return HandleValue(hwnd) >= kFirstSurfaceId && !Find(hwnd);
+}
 
 constexpr size_t kMaxCarriedText = 4096;
 // The largest text answer a window gives another program.
@@ -76,7 +80,8 @@ LRESULT SendFromStation(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT AnswerWithText(HWND target, const StationMessage& m, std::vector<uint8_t>& reply) {
   size_t size = static_cast<size_t>(std::min<uint64_t>(m.wParam, kMaxTextAnswer));
   std::vector<char> buffer(size + 1, '\0');
-  SendFromStation(target, m.message, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer.data()));
+  SendFromStation(target, m.message, static_cast<WPARAM>(size),
+                  reinterpret_cast<LPARAM>(buffer.data()));
   size_t n = strnlen(buffer.data(), size);
   reply.assign(buffer.data(), buffer.data() + n);
   return static_cast<LRESULT>(n);

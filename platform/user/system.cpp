@@ -10,8 +10,8 @@ struct CursorName {
 };
 
 constexpr CursorName kCursors[] = {
-    {32512, CursorShape::Arrow},   {32513, CursorShape::IBeam},  {32514, CursorShape::Wait},
-    {32515, CursorShape::Cross},   {32516, CursorShape::Arrow},  {32640, CursorShape::SizeAll},
+    {32512, CursorShape::Arrow},   {32513, CursorShape::IBeam},    {32514, CursorShape::Wait},
+    {32515, CursorShape::Cross},   {32516, CursorShape::Arrow},    {32640, CursorShape::SizeAll},
     {32641, CursorShape::SizeAll}, {32642, CursorShape::SizeNWSE}, {32643, CursorShape::SizeNESW},
     {32644, CursorShape::SizeWE},  {32645, CursorShape::SizeNS},
 };
@@ -22,7 +22,9 @@ CursorShape ShapeOf(HCURSOR cursor) {
   return CursorShape::Arrow;
 }
 
-HCURSOR SystemCursor(LPCSTR name) { return LoadCursor(nullptr, name); }
+HCURSOR SystemCursor(LPCSTR name) {
+  return LoadCursor(nullptr, name);
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ HBRUSH SysColourBrush(int index) {
   State& s = UserState();
   if (index < 0 || index >= ZT_COLOR_COUNT) index = COLOR_WINDOW;
   if (!s.colourBrushes[static_cast<size_t>(index)])
-    s.colourBrushes[static_cast<size_t>(index)] = CreateSolidBrush(s.colours[static_cast<size_t>(index)]);
+    s.colourBrushes[static_cast<size_t>(index)] =
+        CreateSolidBrush(s.colours[static_cast<size_t>(index)]);
   return s.colourBrushes[static_cast<size_t>(index)];
 }
 
@@ -138,7 +141,9 @@ HCURSOR SetCursor(HCURSOR cursor) {
   return old;
 }
 
-HCURSOR GetCursor(void) { return UserState().cursor; }
+HCURSOR GetCursor(void) {
+  return UserState().cursor;
+}
 
 void MessageBeep(UINT type) {
   State& s = UserState();

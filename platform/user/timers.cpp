@@ -13,7 +13,9 @@ namespace {
 constexpr UINT kMinimumPeriodMs = 10;
 constexpr size_t kMaxTimers = 1024;
 
-uint64_t Now() { return DisplayBackend().NowMs(); }
+uint64_t Now() {
+  return DisplayBackend().NowMs();
+}
 
 bool InFilter(const Timer& t, HWND hwnd) {
   if (!hwnd) return true;
@@ -29,12 +31,15 @@ Timer* DueTimer(HWND hwnd, uint64_t now) {
   return best;
 }
 
-void RestartTimer(Timer* t, uint64_t now) { t->due = now + t->period; }
+void RestartTimer(Timer* t, uint64_t now) {
+  t->due = now + t->period;
+}
 
 void KillTimersOf(HWND hwnd) {
   auto& list = UserState().timers;
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
+      list.end());
 }
 
 bool TimerMatches(const MSG& msg) {
@@ -45,7 +50,9 @@ bool TimerMatches(const MSG& msg) {
   return false;
 }
 
-int64_t NextTimerDueMs() { return NextTimerDueFor(nullptr); }
+int64_t NextTimerDueMs() {
+  return NextTimerDueFor(nullptr);
+}
 
 int64_t NextTimerDueFor(HWND hwnd) {
   int64_t next = -1;

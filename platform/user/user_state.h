@@ -115,7 +115,7 @@ struct State {
   ATOM nextClassAtom = 0xC000;
   std::map<uintptr_t, std::unique_ptr<Window>> windows;
   std::vector<std::unique_ptr<Window>> graveyard;  // freed at the outer loop
-  std::vector<HWND> zorder;                         // top-level windows, top first
+  std::vector<HWND> zorder;                        // top-level windows, top first
   uintptr_t nextChildHandle = 1;
 
   std::deque<MSG> posted;
@@ -174,8 +174,8 @@ int FrameThickness(DWORD style, DWORD exStyle);
 bool HasCaption(DWORD style);
 int Width(const RECT& r);
 int Height(const RECT& r);
-RECT ClientRectOf(const Window* w);       // client coordinates
-RECT ClientInWindow(const Window* w);     // relative to the window's top-left
+RECT ClientRectOf(const Window* w);    // client coordinates
+RECT ClientInWindow(const Window* w);  // relative to the window's top-left
 POINT WindowOriginInSurface(const Window* w);
 POINT ClientOriginInSurface(const Window* w);
 POINT ClientOriginOnScreen(const Window* w);

@@ -127,9 +127,8 @@ void DestroyTree(HWND h) {
 
 using namespace zt::user;
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                    int y, int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance,
-                    LPVOID param) {
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int cx, int cy, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   WindowClass* c = FindClass(className);
   if (!c) return nullptr;
   Window* parentWindow = nullptr;
@@ -159,7 +158,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   if (!made) return nullptr;
   HWND h = made->handle;
 
-  CREATESTRUCT cs{param, instance, menu, parent, cy, cx, y, x, static_cast<LONG>(style),
+  CREATESTRUCT cs{param,      instance,  menu,   parent, cy, cx, y, x, static_cast<LONG>(style),
                   windowName, className, exStyle};
   if (!SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
     DestroyWindow(h);

@@ -71,8 +71,8 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
   buffer[0] = '\0';
   if (Find(hwnd))
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                        reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
   if (zt::Station* station = zt::CurrentStation(); station && RemoteExists(hwnd)) {
     std::string title = station->SurfaceTitle(static_cast<zt::SurfaceId>(HandleValue(hwnd)));
     int n = std::min(static_cast<int>(title.size()), size - 1);
@@ -117,7 +117,9 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value) {
     case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
     case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); return old;
     case GWW_ID: w->id = static_cast<UINT>(value); return old;
-    case GWW_HINSTANCE: w->instance = HandleFromValue<HINSTANCE>(static_cast<uintptr_t>(value)); return old;
+    case GWW_HINSTANCE:
+      w->instance = HandleFromValue<HINSTANCE>(static_cast<uintptr_t>(value));
+      return old;
     default: break;
   }
   if (!ExtraFits(w, index, sizeof(LONG_PTR))) return 0;
@@ -205,9 +207,13 @@ HWND GetTopWindow(HWND hwnd) {
   return GetWindow(hwnd, GW_CHILD);
 }
 
-HWND GetNextWindow(HWND hwnd, UINT relation) { return GetWindow(hwnd, relation); }
+HWND GetNextWindow(HWND hwnd, UINT relation) {
+  return GetWindow(hwnd, relation);
+}
 
-HWND GetDesktopWindow(void) { return nullptr; }
+HWND GetDesktopWindow(void) {
+  return nullptr;
+}
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM lParam) {
   std::vector<HWND> list = UserState().zorder;
@@ -234,7 +240,9 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lParam) {
   return EnumDescendants(parent, proc, lParam) ? TRUE : FALSE;
 }
 
-HTASK GetWindowTask(HWND hwnd) { return Find(hwnd) ? GetCurrentTask() : nullptr; }
+HTASK GetWindowTask(HWND hwnd) {
+  return Find(hwnd) ? GetCurrentTask() : nullptr;
+}
 
 HINSTANCE GetWindowInstance(HWND hwnd) {
   Window* w = Find(hwnd);

@@ -45,10 +45,8 @@ bool IsKnownCommand(UINT command) {
     case HELP_QUIT:
     case HELP_INDEX:
     case HELP_HELPONHELP:
-    case HELP_KEY:
-      return true;
-    default:
-      return false;
+    case HELP_KEY: return true;
+    default: return false;
   }
 }
 
@@ -89,7 +87,9 @@ std::string FindEngineFile() {
   return {};
 }
 
-HWND RunningEngine() { return FindWindow(kHelpEngineClass, nullptr); }
+HWND RunningEngine() {
+  return FindWindow(kHelpEngineClass, nullptr);
+}
 
 HWND StartEngine() {
   std::string file = FindEngineFile();

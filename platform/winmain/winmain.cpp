@@ -80,7 +80,9 @@ void ConnectSound() {
 // Start-up leaves free heap behind (the profile and reminder files read,
 // the resources parsed); it goes back to the system once the program first
 // waits for input.
-void ReturnFreeHeap() { malloc_trim(0); }
+void ReturnFreeHeap() {
+  malloc_trim(0);
+}
 
 }  // namespace
 

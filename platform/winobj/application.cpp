@@ -7,7 +7,9 @@ Application::Application(LPCSTR name) : name_(name) {}
 
 Application::~Application() = default;
 
-void Application::SetMainWindow(std::unique_ptr<Window> window) { main_ = std::move(window); }
+void Application::SetMainWindow(std::unique_ptr<Window> window) {
+  main_ = std::move(window);
+}
 
 int Application::Run() {
   InitMainWindow();

@@ -19,29 +19,31 @@ Dialog::Dialog(Window* parent, LPCSTR templateName) : Window(parent), templateNa
 Dialog::Dialog(Window* parent, const void* compiledTemplate)
     : Window(parent), compiled_(compiledTemplate) {}
 
-HWND Dialog::OwnerHandle() const { return Parent() ? Parent()->Handle() : nullptr; }
+HWND Dialog::OwnerHandle() const {
+  return Parent() ? Parent()->Handle() : nullptr;
+}
 
 int Dialog::Execute() {
   modal_ = true;
   const LPARAM self = reinterpret_cast<LPARAM>(this);
-  if (compiled_) return DialogBoxIndirectParam(nullptr, compiled_, OwnerHandle(), DialogProcedure, self);
+  if (compiled_)
+    return DialogBoxIndirectParam(nullptr, compiled_, OwnerHandle(), DialogProcedure, self);
   return DialogBoxParam(nullptr, templateName_, OwnerHandle(), DialogProcedure, self);
 }
 
 bool Dialog::Create() {
   modal_ = false;
   const LPARAM self = reinterpret_cast<LPARAM>(this);
-  HWND made = compiled_
-                  ? CreateDialogIndirectParam(nullptr, compiled_, OwnerHandle(), DialogProcedure, self)
-                  : CreateDialogParam(nullptr, templateName_, OwnerHandle(), DialogProcedure, self);
+  HWND made =
+      compiled_
+          ? CreateDialogIndirectParam(nullptr, compiled_, OwnerHandle(), DialogProcedure, self)
+          : CreateDialogParam(nullptr, templateName_, OwnerHandle(), DialogProcedure, self);
   return made != nullptr;
 }
 
 void Dialog::End(int result) {
-  if (modal_)
-    EndDialog(Handle(), result);
-  else
-    Destroy();
+  if (modal_) EndDialog(Handle(), result);
+  else Destroy();
 }
 
 INT_PTR Dialog::HandleDialog(Message& m) {
@@ -63,8 +65,7 @@ INT_PTR Dialog::HandleDialog(Message& m) {
       WindowDestroyed();
       Detach();
       return FALSE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

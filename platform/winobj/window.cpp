@@ -39,7 +39,9 @@ Window* Window::FromHandle(HWND hwnd) {
   return found == Objects().end() ? nullptr : found->second;
 }
 
-LPCSTR Window::ClassName() const { return "WinObjWindow"; }
+LPCSTR Window::ClassName() const {
+  return "WinObjWindow";
+}
 
 void Window::GetClassAttributes(WNDCLASS& wc) const {
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -82,9 +84,13 @@ void Window::Detach() {
 
 void Window::Paint(HDC, const PAINTSTRUCT&) {}
 
-void Window::CloseWindow() { Destroy(); }
+void Window::CloseWindow() {
+  Destroy();
+}
 
-bool Window::Respond(Message&) { return false; }
+bool Window::Respond(Message&) {
+  return false;
+}
 
 LRESULT Window::DefaultHandling(const Message& m) {
   return DefWindowProc(hwnd_, m.number, m.wParam, m.lParam);
@@ -100,9 +106,7 @@ LRESULT Window::HandleMessage(Message& m) {
       EndPaint(hwnd_, &ps);
       return 0;
     }
-    case WM_CLOSE:
-      CloseWindow();
-      return 0;
+    case WM_CLOSE: CloseWindow(); return 0;
     case WM_NCDESTROY: {
       const LRESULT result = DefaultHandling(m);
       WindowDestroyed();
@@ -111,8 +115,7 @@ LRESULT Window::HandleMessage(Message& m) {
       if (endsLoop) PostQuitMessage(0);
       return result;
     }
-    default:
-      return DefaultHandling(m);
+    default: return DefaultHandling(m);
   }
 }
 

@@ -76,15 +76,16 @@ bool Capture(Display* d, unsigned long window, std::string& error, int& width, i
   for (int row = 0; row < height; ++row)
     for (int col = 0; col < width; ++col) {
       unsigned long p = XGetPixel(image, col, row);
-      out[static_cast<size_t>(row) * width + col] = Channel(p, v->red_mask) << 16 |
-                                                    Channel(p, v->green_mask) << 8 |
-                                                    Channel(p, v->blue_mask);
+      out[static_cast<size_t>(row) * width + col] =
+          Channel(p, v->red_mask) << 16 | Channel(p, v->green_mask) << 8 | Channel(p, v->blue_mask);
     }
   XDestroyImage(image);
   return true;
 }
 
-int ErrorQuietly(Display*, XErrorEvent*) { return 0; }
+int ErrorQuietly(Display*, XErrorEvent*) {
+  return 0;
+}
 
 }  // namespace
 

@@ -18,7 +18,9 @@ uint64_t Get(const std::string& in, size_t& at, int bytes) {
   return value;
 }
 
-bool KnownKind(uint32_t kind) { return kind >= 1 && kind <= 3; }
+bool KnownKind(uint32_t kind) {
+  return kind >= 1 && kind <= 3;
+}
 
 }  // namespace
 

@@ -16,8 +16,8 @@ enum class RecordKind : uint32_t { Post = 1, Send = 2, Reply = 3 };
 
 struct StationRecord {
   RecordKind kind = RecordKind::Post;
-  uint32_t serial = 0;   // matches a reply to its send
-  uint32_t replyTo = 0;  // the sender's station window, for a send
+  uint32_t serial = 0;     // matches a reply to its send
+  uint32_t replyTo = 0;    // the sender's station window, for a send
   StationMessage message;  // for a reply only lParam (the result) and the payload count
 };
 

@@ -15,9 +15,7 @@ class StationAtomTable final : public AtomTable {
     return static_cast<ATOM>(station_.FindName(std::string(name)));
   }
 
-  bool Delete(ATOM atom) override {
-    return !station_.NameOf(atom).empty();
-  }
+  bool Delete(ATOM atom) override { return !station_.NameOf(atom).empty(); }
 
   std::optional<std::string> Name(ATOM atom) const override {
     std::string name = station_.NameOf(atom);

@@ -91,11 +91,17 @@ X11Backend::~X11Backend() {
   if (wakeFd_ >= 0) close(wakeFd_);
 }
 
-bool X11Backend::Live() { return !conn_->lost(); }
+bool X11Backend::Live() {
+  return !conn_->lost();
+}
 
 // The primary monitor, in logical pixels.
-int X11Backend::ScreenWidth() const { return map_.width(); }
-int X11Backend::ScreenHeight() const { return map_.height(); }
+int X11Backend::ScreenWidth() const {
+  return map_.width();
+}
+int X11Backend::ScreenHeight() const {
+  return map_.height();
+}
 
 uint64_t X11Backend::NowMs() const {
   using namespace std::chrono;
@@ -120,17 +126,17 @@ SurfaceId X11Backend::CreateSurface(const SurfaceParams& p) {
   if (!Live()) return 0;
   const Atoms& a = conn_->atoms();
   XSetWindowAttributes attributes{};
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                          PointerMotionMask | KeyPressMask | KeyReleaseMask | FocusChangeMask |
-                          LeaveWindowMask | StructureNotifyMask | PropertyChangeMask;
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          KeyPressMask | KeyReleaseMask | FocusChangeMask | LeaveWindowMask |
+                          StructureNotifyMask | PropertyChangeMask;
   attributes.background_pixmap = None;  // the program paints everything
   attributes.bit_gravity = NorthWestGravity;
   ScreenRect r = map_.ToRoot(p.rect);
   unsigned width = static_cast<unsigned>(std::max(r.right - r.left, 1));
   unsigned height = static_cast<unsigned>(std::max(r.bottom - r.top, 1));
-  Window w = XCreateWindow(d_, conn_->root(), r.left, r.top, width, height, 0, CopyFromParent,
-                           InputOutput, CopyFromParent,
-                           CWEventMask | CWBackPixmap | CWBitGravity, &attributes);
+  Window w =
+      XCreateWindow(d_, conn_->root(), r.left, r.top, width, height, 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWEventMask | CWBackPixmap | CWBitGravity, &attributes);
   // Client resource ids carry the client's base above the server's own
   // range, so they never fall below the first surface id.
   if (w < kFirstSurfaceId || w > 0xFFFFFFFFu) {
@@ -165,8 +171,8 @@ SurfaceId X11Backend::CreateSurface(const SurfaceParams& p) {
                   reinterpret_cast<unsigned char*>(&type), 1);
   if (p.owner) XSetTransientForHint(d_, w, p.owner);
   SurfaceState s;
-  s.place = PlaceTracker({r.left, r.top, r.left + static_cast<int>(width),
-                          r.top + static_cast<int>(height)});
+  s.place = PlaceTracker(
+      {r.left, r.top, r.left + static_cast<int>(width), r.top + static_cast<int>(height)});
   s.parent = conn_->root();
   s.topmost = p.topmost;
   s.toolWindow = p.toolWindow;

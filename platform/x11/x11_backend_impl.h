@@ -26,15 +26,15 @@ class X11Station;
 class X11Clipboard;
 
 struct SurfaceState {
-  PlaceTracker place;  // root pixels
+  PlaceTracker place;    // root pixels
   Window parent = None;  // a window manager's frame, or the root
   bool topmost = false;
   bool toolWindow = false;
   bool owned = false;
   bool visible = false;
-  bool onEveryDesktop = false;  // _NET_WM_DESKTOP asks for all workspaces
+  bool onEveryDesktop = false;   // _NET_WM_DESKTOP asks for all workspaces
   std::array<long, 12> strut{};  // the reserved space asked for, all 0 for none
-  int cursor = -1;  // the Shape defined on the window, -1 for none yet
+  int cursor = -1;               // the Shape defined on the window, -1 for none yet
 };
 
 class X11Backend final : public Backend, public EventPump {
@@ -134,7 +134,7 @@ class X11Backend final : public Backend, public EventPump {
   unsigned long lookedAt_ = 0;  // NextRequest() at the last read of the connection
   bool sessionEndDelivered_ = false;
   bool rootWatched_ = false;
-  bool bandCheckDue_ = false;  // another client mapped or restacked a window
+  bool bandCheckDue_ = false;      // another client mapped or restacked a window
   bool displayChangeDue_ = false;  // RandR told of a change of the screen
 };
 

@@ -149,8 +149,7 @@ bool X11Clipboard::HandleEvent(const XEvent& event) {
       answered_ = true;
       answerProperty_ = event.xselection.property;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -50,7 +50,9 @@ int OnConnectionLost(Display* display) {
   return 0;
 }
 
-void OnConnectionLostExit(Display* display, void*) { MarkLost(display); }
+void OnConnectionLostExit(Display* display, void*) {
+  MarkLost(display);
+}
 
 void InstallHandlers() {
   static bool done = false;
@@ -60,7 +62,9 @@ void InstallHandlers() {
   XSetIOErrorHandler(OnConnectionLost);
 }
 
-Atom Intern(Display* d, const char* name) { return XInternAtom(d, name, False); }
+Atom Intern(Display* d, const char* name) {
+  return XInternAtom(d, name, False);
+}
 
 Atoms InternAtoms(Display* d) {
   Atoms a{};
@@ -141,8 +145,8 @@ std::string Connection::ReadProperty(Window w, Atom property, Atom* type, bool r
   std::string out;
   ErrorTrap trap(display_);
   if (XGetWindowProperty(display_, w, property, 0, LONG_MAX / 4, remove ? True : False,
-                         AnyPropertyType, &actualType, &format, &count, &after,
-                         &data) == Success && data) {
+                         AnyPropertyType, &actualType, &format, &count, &after, &data) == Success &&
+      data) {
     size_t unit = format == 32 ? sizeof(long) : format / 8;
     out.assign(reinterpret_cast<char*>(data), count * unit);
   }

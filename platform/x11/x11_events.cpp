@@ -59,8 +59,7 @@ void SetRestartCommand(Display* d, Window w) {
     std::fclose(f);
   }
   XChangeProperty(d, w, XA_WM_COMMAND, XA_STRING, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(all.data()),
-                  static_cast<int>(all.size()));
+                  reinterpret_cast<const unsigned char*>(all.data()), static_cast<int>(all.size()));
 }
 
 // The exposed part of a window in the buffer's pixels; a pixel partly
@@ -127,8 +126,7 @@ bool X11Backend::Translate(XEvent& e, InputEvent& out) {
       out.modifiers = ModifiersFromState(e.xmotion.state);
       return true;
     case KeyPress:
-    case KeyRelease:
-      return TranslateKey(e.xkey, out);
+    case KeyRelease: return TranslateKey(e.xkey, out);
     case FocusIn:
     case FocusOut:
       if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab) return false;
@@ -142,8 +140,7 @@ bool X11Backend::Translate(XEvent& e, InputEvent& out) {
       out.x = map_.XFromRoot(e.xcrossing.x_root);
       out.y = map_.YFromRoot(e.xcrossing.y_root);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -157,8 +154,7 @@ void X11Backend::DeliverSessionEnd(InputSink& sink, bool& delivered) {
   delivered = true;
 }
 
-void X11Backend::OnProtocolMessage(const XClientMessageEvent& m, InputSink* sink,
-                                   bool& delivered) {
+void X11Backend::OnProtocolMessage(const XClientMessageEvent& m, InputSink* sink, bool& delivered) {
   const Atoms& a = conn_->atoms();
   if (m.message_type != a.wmProtocols || m.format != 32) return;
   auto protocol = static_cast<Atom>(m.data.l[0]);

@@ -25,7 +25,7 @@ class Monitors {
   Display* display_;
   Window root_;
   int screen_;
-  bool randr_ = false;      // RandR 1.5: monitors can be listed
+  bool randr_ = false;  // RandR 1.5: monitors can be listed
   int eventBase_ = -1;
 };
 

@@ -17,7 +17,9 @@ namespace zt::x11 {
 namespace {
 
 // Where the top bit of an 8-bit channel goes in a pixel with this mask.
-int ChannelShift(unsigned long mask) { return mask ? std::bit_width(mask) - 8 : 0; }
+int ChannelShift(unsigned long mask) {
+  return mask ? std::bit_width(mask) - 8 : 0;
+}
 
 // Areas up to this many pixels (16 KiB) go by XPutImage without waiting.
 constexpr int kSmallPixels = 4096;
@@ -71,11 +73,12 @@ bool Presenter::EnsureImage(int width, int height) {
   int w = std::max(width, image_ ? image_->width : 0);
   int h = std::max(height, image_ ? image_->height : 0);
   ReleaseImage();
-  XImage* image = XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap,
-                                  nullptr, &shm_, static_cast<unsigned>(w),
-                                  static_cast<unsigned>(h));
+  XImage* image =
+      XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+                      static_cast<unsigned>(w), static_cast<unsigned>(h));
   if (!image) return shmAvailable_ = false;
-  shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
+  shm_.shmid =
+      shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | 0600);
   void* addr = shm_.shmid >= 0 ? shmat(shm_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
   if (addr == reinterpret_cast<void*>(-1)) {
     if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);
@@ -179,9 +182,9 @@ void Presenter::PutDirect(Window w, const PixelBuffer& pixels, int left, int top
 void Presenter::PutConverted(Window w, const PixelBuffer& pixels, int left, int top, int width,
                              int height) {
   const int s = scale_;
-  XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(width * s),
-                               static_cast<unsigned>(height * s), 32, 0);
+  XImage* image =
+      XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                   static_cast<unsigned>(width * s), static_cast<unsigned>(height * s), 32, 0);
   if (!image) return;
   image->data =
       static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height * s));

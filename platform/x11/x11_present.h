@@ -41,7 +41,7 @@ class Presenter {
   GC gc_ = nullptr;
   bool shmAvailable_ = false;
   XShmSegmentInfo shm_{};
-  XImage* image_ = nullptr;  // the reused shared-memory image
+  XImage* image_ = nullptr;   // the reused shared-memory image
   XImage* format_ = nullptr;  // a 1 x 1 image of the screen's pixel format, without pixels
   bool direct_ = false;       // that format is the buffers' 0x00RRGGBB
   int shiftRed_ = 0, shiftGreen_ = 0, shiftBlue_ = 0;

@@ -10,15 +10,21 @@ namespace {
 
 // Rounds towards minus infinity: windows left of the primary monitor have
 // negative logical coordinates.
-int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
-
-ScreenRect Clip(const ScreenRect& r, int width, int height) {
-  return {std::clamp(r.left, 0, width), std::clamp(r.top, 0, height),
-          std::clamp(r.right, 0, width), std::clamp(r.bottom, 0, height)};
+int FloorDiv(int a, int b) {
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int CeilDiv(int a, int b) {
+  return -FloorDiv(-a, b);
 }
 
-bool Empty(const ScreenRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+ScreenRect Clip(const ScreenRect& r, int width, int height) {
+  return {std::clamp(r.left, 0, width), std::clamp(r.top, 0, height), std::clamp(r.right, 0, width),
+          std::clamp(r.bottom, 0, height)};
+}
+
+bool Empty(const ScreenRect& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 bool Same(const ScreenRect& a, const ScreenRect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -31,9 +37,10 @@ bool Inside(const ScreenRect& inner, const ScreenRect& outer) {
 
 }  // namespace
 
-ScreenMap::ScreenMap(std::vector<ScreenRect> monitors, int primary, int rootWidth,
-                     int rootHeight, int scale)
-    : rootWidth_(std::max(rootWidth, 1)), rootHeight_(std::max(rootHeight, 1)),
+ScreenMap::ScreenMap(std::vector<ScreenRect> monitors, int primary, int rootWidth, int rootHeight,
+                     int scale)
+    : rootWidth_(std::max(rootWidth, 1)),
+      rootHeight_(std::max(rootHeight, 1)),
       scale_(scale == 2 ? 2 : 1) {
   monitors_.clear();
   for (size_t i = 0; i < monitors.size(); ++i) {
@@ -50,8 +57,12 @@ ScreenRect ScreenMap::ToRoot(const ScreenRect& r) const {
   return {XToRoot(r.left), YToRoot(r.top), XToRoot(r.right), YToRoot(r.bottom)};
 }
 
-int ScreenMap::XFromRoot(int x) const { return FloorDiv(x - primary().left, scale_); }
-int ScreenMap::YFromRoot(int y) const { return FloorDiv(y - primary().top, scale_); }
+int ScreenMap::XFromRoot(int x) const {
+  return FloorDiv(x - primary().left, scale_);
+}
+int ScreenMap::YFromRoot(int y) const {
+  return FloorDiv(y - primary().top, scale_);
+}
 
 ScreenRect ScreenMap::FromRoot(const ScreenRect& r) const {
   int left = XFromRoot(r.left), top = YFromRoot(r.top);

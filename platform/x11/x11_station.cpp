@@ -13,8 +13,7 @@
 
 namespace zt::x11 {
 
-X11Station::X11Station(Connection& conn, EventPump& pump)
-    : conn_(conn), pump_(pump), names_(conn) {
+X11Station::X11Station(Connection& conn, EventPump& pump) : conn_(conn), pump_(pump), names_(conn) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = PropertyChangeMask;
   window_ = XCreateWindow(conn.display(), conn.root(), -1, -1, 1, 1, 0, 0, InputOnly,
@@ -154,7 +153,8 @@ std::string X11Station::ClassOf(Window w) {
 }
 
 bool X11Station::IsClient(Window w) {
-  for (Atom a : {conn_.atoms().ztClass, conn_.atoms().wmState, XA_WM_NAME, conn_.atoms().netWmName}) {
+  for (Atom a :
+       {conn_.atoms().ztClass, conn_.atoms().wmState, XA_WM_NAME, conn_.atoms().netWmName}) {
     Atom type = None;
     conn_.ReadProperty(w, a, &type);
     if (type != None) return true;

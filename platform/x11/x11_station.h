@@ -68,10 +68,10 @@ class X11Station final : public Station {
   Window window_ = 0;
   StationHandler* handler_ = nullptr;
   uint32_t nextSerial_ = 1;
-  std::deque<StationRecord> queue_;  // posts and sends not yet handled
-  std::set<uint32_t> waiting_;       // serials of sends waiting for replies
+  std::deque<StationRecord> queue_;             // posts and sends not yet handled
+  std::set<uint32_t> waiting_;                  // serials of sends waiting for replies
   std::map<uint32_t, StationMessage> replies_;  // result in lParam, and a payload
-  std::set<Window> watched_;  // other programs' windows we know the end of
+  std::set<Window> watched_;                    // other programs' windows we know the end of
   std::set<Window> gone_;
 };
 

@@ -17,12 +17,18 @@
 
 namespace {
 
-void InvalidateWhole(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+void InvalidateWhole(HWND window) {
+  InvalidateRect(window, nullptr, TRUE);
+}
 
-BOOL OwnFileIntact() { return VerifyModuleChecksum(nullptr); }
+BOOL OwnFileIntact() {
+  return VerifyModuleChecksum(nullptr);
+}
 
 // The ruler's seam takes no answer.
-void ShowHelpForRuler(UINT command, DWORD data) { ShowHelp(command, data); }
+void ShowHelpForRuler(UINT command, DWORD data) {
+  ShowHelp(command, data);
+}
 
 }  // namespace
 
@@ -38,22 +44,34 @@ void WireMessageBoxes() {
   dataSeams.messageBox = MessageBox;
 }
 
-void WireIntegrityCheck() { rulerSeams.programFileIntact = OwnFileIntact; }
+void WireIntegrityCheck() {
+  rulerSeams.programFileIntact = OwnFileIntact;
+}
 
-void WireAlertPopup() { schedulerSeams.alertPopup = AlertPopup; }
+void WireAlertPopup() {
+  schedulerSeams.alertPopup = AlertPopup;
+}
 
-void WireDragPopup() { schedulerSeams.createDragPopup = CreateDragPopup; }
+void WireDragPopup() {
+  schedulerSeams.createDragPopup = CreateDragPopup;
+}
 
-void WireReminderEditor() { dataSeams.reminderEditor = ReminderDialog; }
+void WireReminderEditor() {
+  dataSeams.reminderEditor = ReminderDialog;
+}
 
-void WireChooseReminder() { rulerSeams.chooseReminderDialog = ChooseRmdrDialog; }
+void WireChooseReminder() {
+  rulerSeams.chooseReminderDialog = ChooseRmdrDialog;
+}
 
 void WireHelp() {
   rulerSeams.showHelp = ShowHelpForRuler;
   helpSeams.winHelp = WinHelp;
 }
 
-void WireFirstTimeDialog() { rulerSeams.firstTimeDialog = FirstTimeDialog; }
+void WireFirstTimeDialog() {
+  rulerSeams.firstTimeDialog = FirstTimeDialog;
+}
 
 void WireMainDialog() {
   rulerSeams.mainDialog = MainDialog;

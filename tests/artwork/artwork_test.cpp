@@ -23,7 +23,9 @@ const std::array<uint32_t, 16> kStandard16 = {
     0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
-std::string ArtPath(const std::string& file) { return std::string(ZT_ART_DIR) + "/" + file; }
+std::string ArtPath(const std::string& file) {
+  return std::string(ZT_ART_DIR) + "/" + file;
+}
 
 Dib LoadBmp(const std::string& file) {
   std::vector<uint8_t> b = ReadFile(ArtPath(file));
@@ -129,7 +131,7 @@ TEST(Artwork, RoundButtonsHaveYellowMarginsAndTheThreeStates) {
   };
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_GT(count(k, kWhite), 10);  // raised: a light edge
+    EXPECT_GT(count(k, kWhite), 10);     // raised: a light edge
     EXPECT_EQ(count(k + 4, kWhite), 0);  // pressed: none
     // The focus image is the raised one plus a few black dots.
     int dots = 0;

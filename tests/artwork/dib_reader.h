@@ -24,9 +24,15 @@ inline std::vector<uint8_t> ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-inline uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | b.at(at + 1) << 8; }
-inline uint32_t U32(const std::vector<uint8_t>& b, size_t at) { return U16(b, at) | U16(b, at + 2) << 16; }
-inline int32_t S32(const std::vector<uint8_t>& b, size_t at) { return int32_t(U32(b, at)); }
+inline uint32_t U16(const std::vector<uint8_t>& b, size_t at) {
+  return b.at(at) | b.at(at + 1) << 8;
+}
+inline uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return U16(b, at) | U16(b, at + 2) << 16;
+}
+inline int32_t S32(const std::vector<uint8_t>& b, size_t at) {
+  return int32_t(U32(b, at));
+}
 
 // The DIB at `at` (BITMAPINFOHEADER, palette, rows; with `icon`, the mask).
 inline Dib ReadDib(const std::vector<uint8_t>& b, size_t at, bool icon) {
@@ -59,7 +65,8 @@ inline Dib ReadDib(const std::vector<uint8_t>& b, size_t at, bool icon) {
     d.mask.assign(d.index.size(), 0);
     for (int y = 0; y < d.height; ++y) {
       size_t r = m + size_t(d.height - 1 - y) * mrow;
-      for (int x = 0; x < d.width; ++x) d.mask[size_t(y * d.width + x)] = (b.at(r + size_t(x / 8)) >> (7 - x % 8)) & 1;
+      for (int x = 0; x < d.width; ++x)
+        d.mask[size_t(y * d.width + x)] = (b.at(r + size_t(x / 8)) >> (7 - x % 8)) & 1;
     }
   }
   return d;

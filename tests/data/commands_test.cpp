@@ -156,15 +156,16 @@ TEST_F(CommandsTest, CommandWordsAndUsage) {
     const char* line;
     BOOL command;
   };
-  const Case cases[] = {{"/add x", TRUE},   {"-List", TRUE},  {"/DELETE 1", TRUE},
-                        {"/?", TRUE},       {"", FALSE},      {"add x", FALSE},
+  const Case cases[] = {{"/add x", TRUE},    {"-List", TRUE},  {"/DELETE 1", TRUE},
+                        {"/?", TRUE},        {"", FALSE},      {"add x", FALSE},
                         {"/install", FALSE}, {"--add", FALSE}, {"\"/add\" x", TRUE}};
   for (const Case& c : cases)
     EXPECT_EQ(IsReminderCommand(SplitCommandLine(c.line)), c.command) << c.line;
   const CommandResult usage = RunReminderCommandOnFile(SplitCommandLine("-?"));
   EXPECT_EQ(usage.status, 0);
   EXPECT_EQ(usage.output.rfind("Usage: ZENTRAVE", 0), 0u);
-  EXPECT_EQ(SplitCommandLine("a \"b c\"  d\"e f\""), (std::vector<std::string>{"a", "b c", "de f"}));
+  EXPECT_EQ(SplitCommandLine("a \"b c\"  d\"e f\""),
+            (std::vector<std::string>{"a", "b c", "de f"}));
 }
 
 }  // namespace

@@ -32,9 +32,7 @@ class TempDriveTest : public ::testing::Test {
     std::snprintf(reminderFilePath, sizeof reminderFilePath, "C:\\ZENTRAVE.DAT");
   }
 
-  void TearDown() override {
-    ResetDataState();
-  }
+  void TearDown() override { ResetDataState(); }
 
   std::filesystem::path HostPath(const std::string& name) const { return drive_.HostPath(name); }
   void WriteHostFile(const std::string& name, const std::string& bytes) const {

@@ -67,10 +67,10 @@ const PictureCase kPictures[] = {
     {"d' de 'MMMM", "5 de March"},
     {"d 'de' MMMM", "5 '5e' March"},
     {"'Date:' d", "Date:5"},
-    {"d ddd", "5 5"},            // "ddd" away from the start is the day number
+    {"d ddd", "5 5"},  // "ddd" away from the start is the day number
     {"yyy.y-yyyyy", "1996.1996-1996"},
-    {"m D Y", "m D Y"},          // picture letters are case-sensitive
-    {"'open", "open"},           // the end of the picture ends quoted text
+    {"m D Y", "m D Y"},  // picture letters are case-sensitive
+    {"'open", "open"},   // the end of the picture ends quoted text
     {"", ""},
 };
 
@@ -172,8 +172,8 @@ TEST_F(DateTextTest, DurationsTable) {
   const struct {
     WORD minutes;
     const char* text;
-  } cases[] = {{0, "none"},      {30, "30m "},       {60, "1h "},       {90, "1h 30m "},
-               {1440, "1d "},    {1500, "1d 1h "},   {1439, "23h 59m "}, {65535, "45d 12h 15m "}};
+  } cases[] = {{0, "none"},   {30, "30m "},     {60, "1h "},        {90, "1h 30m "},
+               {1440, "1d "}, {1500, "1d 1h "}, {1439, "23h 59m "}, {65535, "45d 12h 15m "}};
   for (const auto& c : cases) {
     char text[32] = "old text";
     FormatDuration(c.minutes, text);
@@ -225,9 +225,14 @@ TEST_F(DateTextTest, NumbersInDecimalWithTheirLeadingZero) {
   const struct {
     int value, leadingZero;
     const char* text;
-  } cases[] = {{0, 0, "0"},        {0, 1, "00"},         {7, 1, "07"},
-               {10, 1, "10"},      {1996, 0, "1996"},    {-5, 0, "-5"},
-               {2147483647, 0, "2147483647"}, {-2147483647 - 1, 0, "-2147483648"}};
+  } cases[] = {{0, 0, "0"},
+               {0, 1, "00"},
+               {7, 1, "07"},
+               {10, 1, "10"},
+               {1996, 0, "1996"},
+               {-5, 0, "-5"},
+               {2147483647, 0, "2147483647"},
+               {-2147483647 - 1, 0, "-2147483648"}};
   for (const auto& c : cases) {
     char text[32] = ">";
     AppendNumber(c.value, c.leadingZero, text);
@@ -263,12 +268,12 @@ TEST_F(DateTextTest, TheResetGivesTheFormatsOfAnEmptyWinIni) {
   ResetIntlFormats();
   EXPECT_FALSE(intlLoaded);
   EXPECT_FALSE(dateCacheValid);
-  const std::string reset[] = {sLongDate, sTime, s1159, s2359, std::to_string(iTime),
-                               std::to_string(iTLZero)};
+  const std::string reset[] = {
+      sLongDate, sTime, s1159, s2359, std::to_string(iTime), std::to_string(iTLZero)};
   WriteWinIni("");
   LoadIntlFormats();
-  const std::string empty[] = {sLongDate, sTime, s1159, s2359, std::to_string(iTime),
-                               std::to_string(iTLZero)};
+  const std::string empty[] = {
+      sLongDate, sTime, s1159, s2359, std::to_string(iTime), std::to_string(iTLZero)};
   for (size_t i = 0; i < std::size(reset); ++i) EXPECT_EQ(reset[i], empty[i]) << i;
 }
 

@@ -20,10 +20,9 @@ struct KnownDay {
 };
 
 const KnownDay kKnownDays[] = {
-    {{1980, 1, 1}, 1},     {{1979, 12, 31}, 0},   {{1980, 2, 29}, 60},
-    {{1980, 3, 1}, 61},    {{2000, 1, 1}, 7306},  {{2000, 2, 29}, 7365},
-    {{2069, 9, 16}, 32767}, {{2159, 6, 5}, 65535}, {{1996, 1, 31}, 5875},
-    {{1996, 2, 29}, 5904},  {{1997, 2, 28}, 6269},
+    {{1980, 1, 1}, 1},     {{1979, 12, 31}, 0},   {{1980, 2, 29}, 60},    {{1980, 3, 1}, 61},
+    {{2000, 1, 1}, 7306},  {{2000, 2, 29}, 7365}, {{2069, 9, 16}, 32767}, {{2159, 6, 5}, 65535},
+    {{1996, 1, 31}, 5875}, {{1996, 2, 29}, 5904}, {{1997, 2, 28}, 6269},
 };
 
 TEST(DayNumber, KnownDatesBothWays) {
@@ -128,8 +127,8 @@ TEST_F(AdvanceReminderTest, MovesByFrequencyAndClearsRunTimeBits) {
     record.flags = 0xFF;
     AdvanceReminder(3);
     EXPECT_EQ(record.date, DayNumberFromDate(c.to.year, c.to.month, c.to.day))
-        << "frequency " << int(c.frequency) << " from " << c.from.year << "-" << c.from.month
-        << "-" << c.from.day;
+        << "frequency " << int(c.frequency) << " from " << c.from.year << "-" << c.from.month << "-"
+        << c.from.day;
     EXPECT_EQ(record.flags, 0x0F);
     EXPECT_EQ(record.time, 600);
     EXPECT_EQ(record.frequency, c.frequency);

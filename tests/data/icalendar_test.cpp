@@ -59,8 +59,9 @@ TEST_F(ICalendarTest, ExportThenImportGivesTheSameReminders) {
   // Every frequency with every flag combination, texts beyond ASCII.
   for (BYTE frequency = Once; frequency <= LastFrequency; ++frequency)
     for (BYTE flags = 0; flags <= KeptFlagsMask >> 1; ++flags) {
-      ReminderRecord& r = Add(static_cast<WORD>(kToday + frequency * 8 + flags),
-                              static_cast<WORD>(frequency * 97 + flags), "Caf\xe9 \"quoted\"; a,b\\c");
+      ReminderRecord& r =
+          Add(static_cast<WORD>(kToday + frequency * 8 + flags),
+              static_cast<WORD>(frequency * 97 + flags), "Caf\xe9 \"quoted\"; a,b\\c");
       r.frequency = frequency;
       r.flags = static_cast<BYTE>(flags & 0x07);
       r.duration = static_cast<WORD>(flags * 45);
@@ -97,7 +98,8 @@ TEST_F(ICalendarTest, CalendarsAsOtherProgramsWriteThem) {
       "BEGIN:VEVENT\r\nUID:2\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:20270402T220000Z\r\n"
       "SUMMARY:In UTC\r\nLOCATION:Online\r\nEND:VEVENT\r\n"
       // A zoned time, two hours ahead of UTC.
-      "BEGIN:VEVENT\r\nUID:3\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;TZID=Fixed-Plus-Two:20270403T120000\r\n"
+      "BEGIN:VEVENT\r\nUID:3\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;TZID=Fixed-Plus-Two:"
+      "20270403T120000\r\n"
       "SUMMARY:Zoned\r\nEND:VEVENT\r\n"
       // An all-day yearly event.
       "BEGIN:VEVENT\r\nUID:4\r\nDTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270404\r\n"
@@ -124,8 +126,8 @@ TEST_F(ICalendarTest, CalendarsAsOtherProgramsWriteThem) {
   };
   const Expected expected[] = {
       {2027, 4, 1, 8 * 60 + 30, 60, Once, "Floating"}, {2027, 4, 2, 22 * 60, 0, Once, "In UTC"},
-      {2027, 4, 3, 10 * 60, 0, Once, "Zoned"},          {2027, 4, 4, 0, 0, Yearly, "Birthday"},
-      {2027, 3, 22, 18 * 60, 0, Once, "Choir"},         {2027, 3, 11, 7 * 60, 0, Once, "Run"},
+      {2027, 4, 3, 10 * 60, 0, Once, "Zoned"},         {2027, 4, 4, 0, 0, Yearly, "Birthday"},
+      {2027, 3, 22, 18 * 60, 0, Once, "Choir"},        {2027, 3, 11, 7 * 60, 0, Once, "Run"},
       {2027, 4, 5, 10 * 60, 0, Once, "Taxes"},
   };
   ASSERT_EQ(reminderCount, 7);
@@ -156,8 +158,9 @@ TEST_F(ICalendarTest, LongTextsAreCutAndCounted) {
 std::string Events(int count) {
   std::string body;
   for (int i = 0; i < count; ++i)
-    body += "BEGIN:VEVENT\r\nUID:" + std::to_string(i) +
-            "\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:20270401T083000\r\nSUMMARY:E\r\nEND:VEVENT\r\n";
+    body +=
+        "BEGIN:VEVENT\r\nUID:" + std::to_string(i) +
+        "\r\nDTSTAMP:20270101T000000Z\r\nDTSTART:20270401T083000\r\nSUMMARY:E\r\nEND:VEVENT\r\n";
   return Calendar(body);
 }
 
@@ -175,8 +178,11 @@ TEST_F(ICalendarTest, DamagedOrTooLargeFilesAddNothing) {
       {"truncated", good.substr(0, good.size() / 2)},
       {"UTF-16", utf16},
       {"no calendar", "BEGIN:VEVENT\r\nDTSTART:20270401T083000\r\nEND:VEVENT\r\n"},
-      {"bad start", Calendar("BEGIN:VEVENT\r\nUID:1\r\nDTSTART:tomorrow\r\nSUMMARY:x\r\nEND:VEVENT\r\n")},
-      {"not UTF-8", Calendar("BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20270401T083000\r\nSUMMARY:\xe9\r\nEND:VEVENT\r\n")},
+      {"bad start",
+       Calendar("BEGIN:VEVENT\r\nUID:1\r\nDTSTART:tomorrow\r\nSUMMARY:x\r\nEND:VEVENT\r\n")},
+      {"not UTF-8",
+       Calendar(
+           "BEGIN:VEVENT\r\nUID:1\r\nDTSTART:20270401T083000\r\nSUMMARY:\xe9\r\nEND:VEVENT\r\n")},
       {"10,000 events", Events(10000)},
       {"one more than fits", Events(MaxReminders)},
   };

@@ -40,7 +40,8 @@ ReminderRecord MakeRecord(WORD date, WORD time, const char* text) {
 
 std::string Bytes(const std::vector<ReminderRecord>& records) {
   std::string bytes;
-  for (const ReminderRecord& r : records) bytes.append(reinterpret_cast<const char*>(&r), kRecordSize);
+  for (const ReminderRecord& r : records)
+    bytes.append(reinterpret_cast<const char*>(&r), kRecordSize);
   return bytes;
 }
 
@@ -281,8 +282,9 @@ TEST_F(FailedSaveTest, ReadOnlyFileGivesTheMessagesAndTheAnswers) {
     EXPECT_EQ(calls.boxTypes[0], c.type);
     std::string expected = kSaveFailed;
     if (c.askOnExit) {
-      expected += "\n\nPress OK to go ahead and exit without saving.\n\nPress CANCEL if you want to "
-                  "fix the problem before exiting.";
+      expected +=
+          "\n\nPress OK to go ahead and exit without saving.\n\nPress CANCEL if you want to "
+          "fix the problem before exiting.";
     }
     EXPECT_EQ(calls.boxes[0], expected);
     ExpectOldFileAndNoLeftovers();
@@ -343,7 +345,8 @@ TEST_F(ReminderFileTest, SaveKeepsTheFilesPermissionsAndLink) {
   Fill(3);
   ASSERT_EQ(SaveReminders(FALSE), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(HostPath("ZENTRAVE.DAT")));
-  EXPECT_EQ(ReadHostFile("synced/reminders"), Bytes({reminderTable[0], reminderTable[1], reminderTable[2]}));
+  EXPECT_EQ(ReadHostFile("synced/reminders"),
+            Bytes({reminderTable[0], reminderTable[1], reminderTable[2]}));
   EXPECT_EQ(Names(target.parent_path()), std::set<std::string>{"reminders"});
   EXPECT_EQ(Names(root_), (std::set<std::string>{"WINDOWS", "ZENTRAVE.DAT", "synced"}));
 }
@@ -404,8 +407,10 @@ TEST_F(ReminderFileTest, DeleteClosesTheGap) {
     int index;
     BOOL notify;
     std::vector<WORD> dates;
-  } cases[] = {{0, TRUE, {6001, 6002}},        {1, FALSE, {6000, 6002}},
-               {2, TRUE, {6000, 6001}},        {5, TRUE, {6000, 6001, 6002}},
+  } cases[] = {{0, TRUE, {6001, 6002}},
+               {1, FALSE, {6000, 6002}},
+               {2, TRUE, {6000, 6001}},
+               {5, TRUE, {6000, 6001, 6002}},
                {-1, FALSE, {6000, 6001, 6002}}};
   for (const auto& c : cases) {
     WireSeams();

@@ -34,8 +34,7 @@ struct FakeWindow {
 };
 
 bool SameFont(const FontDescription& a, const FontDescription& b) {
-  return std::memcmp(&a, &b, FontFixedBytes) == 0 &&
-         std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
+  return std::memcmp(&a, &b, FontFixedBytes) == 0 && std::strcmp(a.lfFaceName, b.lfFaceName) == 0;
 }
 
 // Reading without a profile and the reset agree on every default.
@@ -52,10 +51,25 @@ TEST_F(SettingsTest, NoProfileAndTheResetGiveEveryDefault) {
     std::strcpy(soundFiles[AlarmSound], "old.wav");
     way.action();
     const int expected[] = {-1, -1, -1, -1, -1, 1, 5, 8, 22, 10, 7, 0, 1, 1, 1, 1, 0, 0, 1005};
-    const int actual[] = {MainWndL, MainWndR, MainWndT, MainWndB, LastVersionRun,
-                          DisplayFirstTimeMsg, Granularity, StartHour, EndHour, EarlyWarning,
-                          AlarmFlags, Chimes, MissedReminderNotify, StayOnTop, ZentraverDisplay,
-                          DateDisplay, TimeDisplay, RepeatAlarm, TimeAndDate};
+    const int actual[] = {MainWndL,
+                          MainWndR,
+                          MainWndT,
+                          MainWndB,
+                          LastVersionRun,
+                          DisplayFirstTimeMsg,
+                          Granularity,
+                          StartHour,
+                          EndHour,
+                          EarlyWarning,
+                          AlarmFlags,
+                          Chimes,
+                          MissedReminderNotify,
+                          StayOnTop,
+                          ZentraverDisplay,
+                          DateDisplay,
+                          TimeDisplay,
+                          RepeatAlarm,
+                          TimeAndDate};
     for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(actual[i], expected[i]) << i;
     for (int slot = 0; slot < ColourSlotCount; ++slot)
       EXPECT_EQ(colours[slot], defaultColours[slot]);
@@ -86,9 +100,10 @@ TEST_F(SettingsTest, SaveWritesEveryKeyInItsForm) {
   EXPECT_EQ(Key("Ruler font"), "f7ff000000000000bc020000000003020122Arial");
   EXPECT_EQ(Key("Date and time font"), "f4ff000000000000bc02ff00000003020122Arial");
   EXPECT_EQ(Key("Alarm"), "<missing>");  // an empty sound is no key
-  const char* integerKeys[] = {"DisplayFirstTimeMsg", "StartHour", "EndHour", "EarlyWarning",
-                               "AlarmFlags", "Chimes", "MissedReminderNotify", "StayOnTop",
-                               "ZentraverDisplay", "DateDisplay", "TimeDisplay", "RepeatAlarm"};
+  const char* integerKeys[] = {"DisplayFirstTimeMsg",  "StartHour",   "EndHour",
+                               "EarlyWarning",         "AlarmFlags",  "Chimes",
+                               "MissedReminderNotify", "StayOnTop",   "ZentraverDisplay",
+                               "DateDisplay",          "TimeDisplay", "RepeatAlarm"};
   for (const char* key : integerKeys) EXPECT_NE(Key(key), "<missing>") << key;
   for (const char* key : colourKeys) EXPECT_EQ(Key(key).size(), 8u) << key;
   for (const char* key : fontKeys) EXPECT_NE(Key(key), "<missing>") << key;
@@ -131,8 +146,8 @@ TEST_F(SettingsTest, ColourTexts) {
   const struct {
     const char* text;
     COLORREF colour;
-  } cases[] = {{"0x00FF00", 0x0000ff00}, {"ff", 0x000000ff},          {"", 0x00c0c0c0},
-               {"123456789", 0x00456789}, {"ffffffff", 0x00ffffff},   {"zz", 0},
+  } cases[] = {{"0x00FF00", 0x0000ff00},  {"ff", 0x000000ff},       {"", 0x00c0c0c0},
+               {"123456789", 0x00456789}, {"ffffffff", 0x00ffffff}, {"zz", 0},
                {"00C0c0C0", 0x00c0c0c0}};
   for (const auto& c : cases) {
     EXPECT_EQ(ColourFromText(c.text, 0x00c0c0c0), c.colour) << c.text;
@@ -226,8 +241,10 @@ TEST_F(SettingsTest, WindowKeysKeptUnlessTheWindowIsRestored) {
     bool wired;
     BOOL iconic, zoomed;
     const char* left;
-  } cases[] = {{false, FALSE, FALSE, "11"}, {true, TRUE, FALSE, "11"},
-               {true, FALSE, TRUE, "11"},   {true, FALSE, FALSE, "100"}};
+  } cases[] = {{false, FALSE, FALSE, "11"},
+               {true, TRUE, FALSE, "11"},
+               {true, FALSE, TRUE, "11"},
+               {true, FALSE, FALSE, "100"}};
   for (const auto& c : cases) {
     WriteProfile("MainWndL=11\nMainWndR=12\nMainWndT=13\nMainWndB=14\n");
     LoadSettings();

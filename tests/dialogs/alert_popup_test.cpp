@@ -30,8 +30,7 @@ class AlertPopupTest : public ProgramDialogTest {
   }
   // The real alert, answered with Escape a moment after it came up.
   static int EscapedAlert(HWND owner, LPARAM param) {
-    const std::string caption =
-        When(HIWORD(param), static_cast<short>(LOWORD(param)) != PopupDue);
+    const std::string caption = When(HIWORD(param), static_cast<short>(LOWORD(param)) != PopupDue);
     Later(100, [caption] {
       HWND popup = FindDialog(caption);
       ASSERT_NE(popup, nullptr) << caption;
@@ -156,10 +155,11 @@ const char* NameOf(Ending how) {
                                          : "SessionEnd";
 }
 
-void PrintTo(Ending how, std::ostream* out) { *out << NameOf(how); }
+void PrintTo(Ending how, std::ostream* out) {
+  *out << NameOf(how);
+}
 
-class EndingUnderAnAlertTest : public AlertPopupTest,
-                               public ::testing::WithParamInterface<Ending> {
+class EndingUnderAnAlertTest : public AlertPopupTest, public ::testing::WithParamInterface<Ending> {
  protected:
   static void End(Ending how) {
     if (how == Ending::InstallerMessage) SendMessage(rulerWindow, installerMessage, 0, 0);
@@ -175,8 +175,7 @@ TEST_P(EndingUnderAnAlertTest, NoAnswerAndEveryReminderKept) {
   lstrcpy(soundFiles[AlarmSound], "ALARM.WAV");
   SetClock(11, 0);
   // Three days late, two weeks late, yesterday's, and one due now.
-  const std::vector<WORD> dates = {static_cast<WORD>(Today() - 3),
-                                   static_cast<WORD>(Today() - 14),
+  const std::vector<WORD> dates = {static_cast<WORD>(Today() - 3), static_cast<WORD>(Today() - 14),
                                    static_cast<WORD>(Today() - 1), Today()};
   Add(dates[0], 600, Daily, SoundAlarm);
   Add(dates[1], 600, Weekly, SoundAlarm);
@@ -230,7 +229,8 @@ TEST_F(AlertPopupTest, AlarmRepeatsWhileTheAlertIsUpAndStopsWithIt) {
     SchedulerPass();
     std::vector<PlayedSound> expected;
     if (c.flags & SoundAlarm) expected.push_back({"ALARM.WAV", SND_ASYNC});
-    for (size_t k = 0; k < c.repeats; ++k) expected.push_back({"ALARM.WAV", SND_ASYNC | SND_NOSTOP});
+    for (size_t k = 0; k < c.repeats; ++k)
+      expected.push_back({"ALARM.WAV", SND_ASYNC | SND_NOSTOP});
     if (c.repeats) expected.push_back({"<stop>", SND_ASYNC});
     EXPECT_EQ(sounds, expected) << c.what;
     zt::headless::RunFor(30000);
@@ -259,8 +259,7 @@ TEST_F(AlertPopupTest, DragPopupEndsAboveItsButtonsOrItsEmptyBoxRow) {
     HWND popup = CreateDragPopup(rulerWindow, MAKELPARAM(300, slot));
     ASSERT_NE(popup, nullptr) << c.what;
     EXPECT_EQ(Caption(popup), When(slot, false)) << c.what;
-    EXPECT_EQ(ScreenRect(popup).bottom, ScreenRect(GetDlgItem(popup, c.endsAtTopOf)).top)
-        << c.what;
+    EXPECT_EQ(ScreenRect(popup).bottom, ScreenRect(GetDlgItem(popup, c.endsAtTopOf)).top) << c.what;
     EXPECT_EQ(GetFocus(), nullptr) << c.what;
     EXPECT_TRUE(SurfaceOf(popup)->topmost) << c.what;
     dragPopup = popup;
@@ -288,14 +287,17 @@ TEST_F(AlertPopupTest, DragPopupStandsOverThePressOnTheScreen) {
       {"ruler at the top: below it", {0, 0, 1024, 22}, 500, "top", 24},
   };
   for (const auto& c : cases) {
-    MoveRuler(c.ruler.left, c.ruler.top, c.ruler.right - c.ruler.left, c.ruler.bottom - c.ruler.top);
+    MoveRuler(c.ruler.left, c.ruler.top, c.ruler.right - c.ruler.left,
+              c.ruler.bottom - c.ruler.top);
     HWND popup = CreateDragPopup(rulerWindow, MAKELPARAM(c.pressX, 0));
     ASSERT_NE(popup, nullptr) << c.what;
     const RECT p = ScreenRect(popup);
     const std::string edge = c.edge;
-    const int actual = edge == "left" ? p.left : edge == "right" ? p.right
-                     : edge == "top" ? p.top : edge == "bottom" ? p.bottom
-                     : p.left + (p.right - p.left) / 2;
+    const int actual = edge == "left"     ? p.left
+                       : edge == "right"  ? p.right
+                       : edge == "top"    ? p.top
+                       : edge == "bottom" ? p.bottom
+                                          : p.left + (p.right - p.left) / 2;
     EXPECT_NEAR(actual, c.expected, edge == "centre" ? 1 : 0) << c.what;
     DestroyWindow(popup);
   }

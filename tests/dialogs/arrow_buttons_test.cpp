@@ -17,7 +17,9 @@ struct Step {
 std::vector<Step> steps;
 
 // The reminder editor's rule: id mod 4.
-int EditorCell(UINT id) { return static_cast<int>(id % 4); }
+int EditorCell(UINT id) {
+  return static_cast<int>(id % 4);
+}
 
 void CALLBACK StepAction(HWND dialog, UINT, UINT, DWORD) {
   ArrowRepeatSwitch(dialog, StepAction);

@@ -20,10 +20,8 @@ struct MonthLayout {
 
 const MonthLayout kMonths[] = {
     {2000, 1, "January 2000", 31, 6, 6},  // 31 days from a Saturday: six rows
-    {2000, 2, "February 2000", 29, 2, 5},
-    {2100, 2, "February 2100", 28, 1, 5},
-    {1980, 1, "January 1980", 31, 2, 5},
-    {2149, 12, "December 2149", 31, 1, 5},
+    {2000, 2, "February 2000", 29, 2, 5}, {2100, 2, "February 2100", 28, 1, 5},
+    {1980, 1, "January 1980", 31, 2, 5},  {2149, 12, "December 2149", 31, 1, 5},
 };
 
 class CalendarTest : public MainDialogTest {};
@@ -50,8 +48,12 @@ TEST_F(CalendarTest, EachMonthFillsItsCellsFromItsFirstWeekday) {
 
 // Tuesday 12 March 1996: March starts on a Friday (column 5).
 constexpr int kMarchFirst = 5;
-int Column(int day) { return (kMarchFirst + day - 1) % 7; }
-int Row(int day) { return (kMarchFirst + day - 1) / 7; }
+int Column(int day) {
+  return (kMarchFirst + day - 1) % 7;
+}
+int Row(int day) {
+  return (kMarchFirst + day - 1) / 7;
+}
 
 TEST_F(CalendarTest, TodayWeekendsRemindersAndThePickedDayAreMarked) {
   // Sunday 17 March is today; a repeating reminder stored on the 20th,
@@ -59,18 +61,18 @@ TEST_F(CalendarTest, TodayWeekendsRemindersAndThePickedDayAreMarked) {
   Add(DayNumberFromDate(1996, 3, 20), 600, Weekly, 0, "repeats");
   Add(DayNumberFromDate(1996, 3, 17), 600, Once, 0, "today");
   RunOn(1996, 3, 17, {[&] {
-    const uint32_t today = BrushColour(todayBrush), weekend = BrushColour(weekendBrush);
-    const uint32_t symbol = BrushColour(symbolBrush);
-    // Today's colour wins over the weekend's.
-    EXPECT_GT(CellPixels(Column(17), Row(17), today), 0);
-    EXPECT_EQ(CellPixels(Column(17), Row(17), weekend), 0);
-    EXPECT_GT(CellPixels(Column(16), Row(16), weekend), 0);
-    EXPECT_EQ(CellPixels(Column(15), Row(15), weekend), 0);
-    // Marked on the stored date only, not on the later weeks.
-    EXPECT_GT(CellPixels(Column(20), Row(20), symbol), 0);
-    EXPECT_EQ(CellPixels(Column(27), Row(27), symbol), 0);
-    EXPECT_GT(CellPixels(Column(17), Row(17), symbol), 0);
-  }});
+          const uint32_t today = BrushColour(todayBrush), weekend = BrushColour(weekendBrush);
+          const uint32_t symbol = BrushColour(symbolBrush);
+          // Today's colour wins over the weekend's.
+          EXPECT_GT(CellPixels(Column(17), Row(17), today), 0);
+          EXPECT_EQ(CellPixels(Column(17), Row(17), weekend), 0);
+          EXPECT_GT(CellPixels(Column(16), Row(16), weekend), 0);
+          EXPECT_EQ(CellPixels(Column(15), Row(15), weekend), 0);
+          // Marked on the stored date only, not on the later weeks.
+          EXPECT_GT(CellPixels(Column(20), Row(20), symbol), 0);
+          EXPECT_EQ(CellPixels(Column(27), Row(27), symbol), 0);
+          EXPECT_GT(CellPixels(Column(17), Row(17), symbol), 0);
+        }});
 }
 
 // Which days of March 1996 have their cell drawn since the calendar was
@@ -147,21 +149,24 @@ const KeyCase kKeys[] = {
 TEST_F(CalendarTest, PageUpAndPageDownMoveThePickedDayAcrossMonthsWithinTheLimits) {
   for (const KeyCase& k : kKeys) {
     SCOPED_TRACE(k.name);
-    RunOn(k.year, k.month, k.day, {[&] { Key(k.key); }, [&] {
-                                     EXPECT_EQ(displayedDay,
-                                               DayNumberFromDate(k.pickedYear, k.pickedMonth, k.pickedDay));
-                                     EXPECT_EQ(MonthCaption(), k.caption);
-                                   }});
+    RunOn(k.year, k.month, k.day,
+          {[&] { Key(k.key); },
+           [&] {
+             EXPECT_EQ(displayedDay, DayNumberFromDate(k.pickedYear, k.pickedMonth, k.pickedDay));
+             EXPECT_EQ(MonthCaption(), k.caption);
+           }});
   }
 }
 
 TEST_F(CalendarTest, PageUpOnTheFirstShowsThePreviousMonthWithItsLastDayPicked) {
   // February 1996 starts on a Thursday (column 4); the 29th is in row 4.
-  RunOn(1996, 3, 1, {[&] { Key(VK_PRIOR); }, [&] {
-                       const POINT p = CellCorner(4, 4);
-                       EXPECT_EQ(ControlPixel(p.x + 2, p.y + 2), ScreenColour(ShadowColour));
-                       EXPECT_FALSE(CellDrawn(5, 4));
-                     }});
+  RunOn(1996, 3, 1,
+        {[&] { Key(VK_PRIOR); },
+         [&] {
+           const POINT p = CellCorner(4, 4);
+           EXPECT_EQ(ControlPixel(p.x + 2, p.y + 2), ScreenColour(ShadowColour));
+           EXPECT_FALSE(CellDrawn(5, 4));
+         }});
 }
 
 struct ArrowCase {
@@ -181,10 +186,12 @@ TEST_F(CalendarTest, TheMonthArrowsStepTheShownMonthWithinTheLimits) {
   for (const ArrowCase& a : kArrows) {
     SCOPED_TRACE(a.caption);
     const WORD today = DayNumberFromDate(a.year, a.month, 15);
-    RunOn(a.year, a.month, 15, {[&] { Press(a.button); }, [&] {
-                                  EXPECT_EQ(MonthCaption(), a.caption);
-                                  EXPECT_EQ(displayedDay, today);
-                                }});
+    RunOn(a.year, a.month, 15,
+          {[&] { Press(a.button); },
+           [&] {
+             EXPECT_EQ(MonthCaption(), a.caption);
+             EXPECT_EQ(displayedDay, today);
+           }});
   }
 }
 

@@ -38,8 +38,8 @@ class ChooseReminderTest : public ProgramDialogTest {
   static void Fill(const std::vector<Slot>& slots) {
     reminderCount = 0;
     for (const Slot& s : slots)
-      Add(static_cast<WORD>(Today() + s.dayOffset), static_cast<WORD>(s.hour * 60 + s.minute), s.frequency,
-          0, s.text);
+      Add(static_cast<WORD>(Today() + s.dayOffset), static_cast<WORD>(s.hour * 60 + s.minute),
+          s.frequency, 0, s.text);
   }
 
   // Opens the dialog and runs the steps in it one after the other, each
@@ -50,7 +50,8 @@ class ChooseReminderTest : public ProgramDialogTest {
     RunSteps(queue, 0, ++openCount);
     return ChooseRmdrDialog(rulerWindow);
   }
-  static void RunSteps(std::shared_ptr<std::vector<std::function<void(HWND)>>> queue, size_t next, int which) {
+  static void RunSteps(std::shared_ptr<std::vector<std::function<void(HWND)>>> queue, size_t next,
+                       int which) {
     Later(100, [queue, next, which] {
       HWND dialog = FindDialog(kCaption);
       if (!dialog || which != openCount) return;  // that dialog has ended
@@ -72,14 +73,16 @@ class ChooseReminderTest : public ProgramDialogTest {
     std::vector<int> slots;
     const LRESULT n = SendMessage(List(dialog), LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < n; ++i)
-      slots.push_back(static_cast<int>(SendMessage(List(dialog), LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+      slots.push_back(
+          static_cast<int>(SendMessage(List(dialog), LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
     return slots;
   }
 
   // A row of the list in screen coordinates.
   static RECT Row(HWND dialog, int index) {
     RECT r;
-    SendMessage(List(dialog), LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+    SendMessage(List(dialog), LB_GETITEMRECT, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(&r));
     MapWindowPoints(List(dialog), nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
   }
@@ -137,10 +140,14 @@ class ChooseReminderTest : public ProgramDialogTest {
     return dots;
   }
 
-  static void Command(HWND dialog, int id) { SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0); }
+  static void Command(HWND dialog, int id) {
+    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+  }
 };
 
-uint32_t Sys(int index) { return ScreenColour(GetSysColor(index)); }
+uint32_t Sys(int index) {
+  return ScreenColour(GetSysColor(index));
+}
 
 TEST_F(ChooseReminderTest, ListRunsFromTheEarliestReminderToTheLatestWithTheFirstSelected) {
   struct Case {
@@ -151,7 +158,9 @@ TEST_F(ChooseReminderTest, ListRunsFromTheEarliestReminderToTheLatestWithTheFirs
   const WORD year2100 = DayNumberFromDate(2100, 1, 1);  // above 32767
   const Case cases[] = {
       {"days out of order", {{3, 9, 0}, {1, 9, 0}, {2, 9, 0}}, {1, 2, 0}},
-      {"one day, times out of order", {{1, 14, 0}, {1, 9, 0}, {1, 23, 59}, {1, 0, 0}}, {3, 1, 0, 2}},
+      {"one day, times out of order",
+       {{1, 14, 0}, {1, 9, 0}, {1, 23, 59}, {1, 0, 0}},
+       {3, 1, 0, 2}},
       {"the date decides before the time", {{2, 8, 0}, {1, 20, 0}}, {1, 0}},
       {"dates compared unsigned", {{year2100 - Today(), 9, 0}, {1, 9, 0}}, {1, 0}},
       {"one reminder", {{1, 12, 0}}, {0}},
@@ -187,11 +196,7 @@ TEST_F(ChooseReminderTest, TextColumnShowsAtMost55CharactersAndThenDots) {
   };
   const std::string a55(55, 'a');
   const Case cases[] = {
-      {0, ""},
-      {54, std::string(54, 'a')},
-      {55, a55},
-      {56, a55 + "..."},
-      {255, a55 + "..."},
+      {0, ""}, {54, std::string(54, 'a')}, {55, a55}, {56, a55 + "..."}, {255, a55 + "..."},
   };
   for (const Case& c : cases) {
     const std::string text(c.length, 'a');
@@ -316,14 +321,11 @@ TEST_F(ChooseReminderTest, AnswersOfTheButtonsKeysAndDoubleClick) {
        1, 0},
       {"Cancel", false, [this](HWND d) { ClickCentre(GetDlgItem(d, IDCANCEL)); }, 2, -2},
       {"Escape", false, [this](HWND) { Screen().Type(VK_ESCAPE); }, 2, -2},
-      {"OK on an empty list", true, [this](HWND d) { ClickCentre(GetDlgItem(d, IDOK)); }, 2,
-       -1},
+      {"OK on an empty list", true, [this](HWND d) { ClickCentre(GetDlgItem(d, IDOK)); }, 2, -1},
   };
   for (const Case& c : cases) {
-    if (c.empty)
-      Fill({});
-    else
-      Fill({{2, 9, 0}, {1, 9, 0}});
+    if (c.empty) Fill({});
+    else Fill({{2, 9, 0}, {1, 9, 0}});
     selectedReminder = -2;  // untouched unless a choice was taken
     const int result = Open({[&](HWND dialog) { c.act(dialog); }});
     EXPECT_EQ(result, c.result) << c.what;

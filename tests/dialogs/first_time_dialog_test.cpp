@@ -30,10 +30,8 @@ class FirstTimeDialogTest : public ProgramDialogTest {
     for (int id : kMarkers) {
       const POINT at = ClientCorner(dialog, id);
       const RECT area = {at.x, at.y, at.x + 11, at.y + 14};
-      if (DifferingFromBitmap(screen, dialog, at, tickBitmap, 11, 14) == 0)
-        shown += '1';
-      else
-        shown += CountColour(screen, dialog, area, face) == 11 * 14 ? '0' : '?';
+      if (DifferingFromBitmap(screen, dialog, at, tickBitmap, 11, 14) == 0) shown += '1';
+      else shown += CountColour(screen, dialog, area, face) == 11 * 14 ? '0' : '?';
     }
     return shown;
   }
@@ -156,7 +154,8 @@ TEST_F(FirstTimeDialogTest, FirstStartShowsHelpAndTheDialogAndRemembersTheAnswer
   });
   ASSERT_TRUE(Start());
   const std::string helpFile = "C:\\ZT\\ZENTRAVE.HLP";
-  EXPECT_EQ(helpBeforeDialog, (std::vector<WinHelpCall>{{rulerWindow, helpFile, HELP_CONTEXT, 200}}));
+  EXPECT_EQ(helpBeforeDialog,
+            (std::vector<WinHelpCall>{{rulerWindow, helpFile, HELP_CONTEXT, 200}}));
   EXPECT_EQ(ticks, "111");
   EXPECT_EQ(DisplayFirstTimeMsg, 0);
   EXPECT_EQ(GetFocus(), rulerWindow);

@@ -37,7 +37,8 @@ TEST_F(ShowHelpTest, RequestGoesToTheEngineForTheRulerWithTheMainContextAsTheInd
   for (const auto& c : cases) {
     winHelpCalls.clear();
     ShowHelp(c.command, c.data);
-    const std::vector<WinHelpCall> expected = {{rulerWindow, kHelpFile, c.handedCommand, c.handedData}};
+    const std::vector<WinHelpCall> expected = {
+        {rulerWindow, kHelpFile, c.handedCommand, c.handedData}};
     EXPECT_EQ(winHelpCalls, expected) << c.what;
   }
 }
@@ -62,7 +63,8 @@ TEST_P(HelpAtCloseTest, ClosingTheRulerClosesHelpOnlyWhenHelpWasShown) {
   SendMessage(ruler, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(ruler));
   const std::vector<WinHelpCall> expected =
-      shown ? std::vector<WinHelpCall>{{ruler, kHelpFile, HELP_QUIT, 0}} : std::vector<WinHelpCall>{};
+      shown ? std::vector<WinHelpCall>{{ruler, kHelpFile, HELP_QUIT, 0}}
+            : std::vector<WinHelpCall>{};
   EXPECT_EQ(winHelpCalls, expected);
 }
 

@@ -12,7 +12,9 @@ namespace {
 std::vector<int> outerCommands, innerCommands;
 int pageUps = 0;
 
-void PageUp(HWND) { ++pageUps; }
+void PageUp(HWND) {
+  ++pageUps;
+}
 
 const DialogHookKey kOuterKeys[] = {{VK_HOME, IDC_MAIN_TODAY, nullptr}, {VK_PRIOR, 0, PageUp}};
 const DialogHookKey kInnerKeys[] = {{'M', 7, nullptr}};

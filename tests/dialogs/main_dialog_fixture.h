@@ -47,7 +47,9 @@ class MainDialogTest : public ProgramDialogTest {
     return MainDialog(rulerWindow);
   }
   // The steps, for a dialog opened otherwise.
-  void RunSteps(std::vector<Step> steps) { Chain(std::make_shared<std::vector<Step>>(std::move(steps)), 0); }
+  void RunSteps(std::vector<Step> steps) {
+    Chain(std::make_shared<std::vector<Step>>(std::move(steps)), 0);
+  }
   void Chain(std::shared_ptr<std::vector<Step>> steps, size_t i) {
     Later(i < steps->size() ? (*steps)[i].ms : 30, [this, steps, i] {
       if (i == 0) TakeDialog();
@@ -75,7 +77,9 @@ class MainDialogTest : public ProgramDialogTest {
 
   // Top-left corner of the cell in column col, row row, in the control's
   // client coordinates.
-  POINT CellCorner(int col, int row) const { return {(cellW + 1) * col + 1, (cellH + 1) * row + 1}; }
+  POINT CellCorner(int col, int row) const {
+    return {(cellW + 1) * col + 1, (cellH + 1) * row + 1};
+  }
   uint32_t ControlPixel(int x, int y) const {
     HDC dc = GetDC(calendarControl);
     const COLORREF c = GetPixel(dc, x, y);

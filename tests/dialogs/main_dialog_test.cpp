@@ -60,9 +60,7 @@ class MainDialogCommandTest : public MainDialogTest {
 TEST_F(MainDialogCommandTest, NewCreatesAtNoonOfThePickedDayAsDoesADoubleClick) {
   const WORD fourteenth = DayNumberFromDate(1996, 3, 14);
   RunOn(1996, 3, 12,
-        {[&] { Key(VK_NEXT); },
-         [&] { Key(VK_NEXT); },
-         [&] { Press(IDC_MAIN_NEW); },
+        {[&] { Key(VK_NEXT); }, [&] { Key(VK_NEXT); }, [&] { Press(IDC_MAIN_NEW); },
          [&] {
            // Double-clicking the dialog's own area, away from the calendar.
            RECT r = ScreenRect(dialog);
@@ -88,8 +86,7 @@ TEST_F(MainDialogCommandTest, TheRulerStaysUsableOnThePickedDayAndItsNewReminder
   const WORD fourteenth = DayNumberFromDate(1996, 3, 14);
   editorAnswers = {IDOK};
   RunOn(1996, 3, 12,
-        {[&] { Key(VK_NEXT); },
-         [&] { Key(VK_NEXT); },
+        {[&] { Key(VK_NEXT); }, [&] { Key(VK_NEXT); },
          [&] {
            EXPECT_EQ(CellPixels(4, 2, BrushColour(symbolBrush)), 0);
            // A double-click on the ruler creates a reminder there.
@@ -106,8 +103,9 @@ TEST_F(MainDialogCommandTest, TheRulerStaysUsableOnThePickedDayAndItsNewReminder
 }
 
 TEST_F(MainDialogCommandTest, ConfigureAboutAndHelpOpenOverTheDialogWithTheRulerDisabled) {
-  RunOn(1996, 3, 12, {[&] { Press(IDC_MAIN_CONFIGURE); }, [&] { Press(IDC_MAIN_ABOUT); },
-                      [&] { Press(IDC_HELP); }});
+  RunOn(1996, 3, 12,
+        {[&] { Press(IDC_MAIN_CONFIGURE); }, [&] { Press(IDC_MAIN_ABOUT); },
+         [&] { Press(IDC_HELP); }});
   ASSERT_EQ(configureCalls.size(), 1u);
   ASSERT_EQ(aboutCalls.size(), 1u);
   EXPECT_EQ(configureCalls[0].owner, dialog);
@@ -123,14 +121,11 @@ TEST_F(MainDialogCommandTest, TodayAndHomeGoBackToTodaysMonthAndDay) {
   const WORD today = DayNumberFromDate(1996, 3, 12);
   for (const bool byKey : {false, true}) {
     RunOn(1996, 3, 12,
-          {[&] { Key(VK_NEXT); },
-           [&] { Press(IDC_MAIN_NEXT_MONTH); },
+          {[&] { Key(VK_NEXT); }, [&] { Press(IDC_MAIN_NEXT_MONTH); },
            [&] {
              EXPECT_EQ(MonthCaption(), "April 1996");
-             if (byKey)
-               Key(VK_HOME);
-             else
-               Press(IDC_MAIN_TODAY);
+             if (byKey) Key(VK_HOME);
+             else Press(IDC_MAIN_TODAY);
            },
            [&] {
              EXPECT_EQ(MonthCaption(), "March 1996");
@@ -158,8 +153,9 @@ TEST_F(MainDialogCommandTest, ExitAsksFirstAndOnOKEndsTheProgramWithItsReminders
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].owner, dialog);
   EXPECT_EQ(boxes[0].caption, "Zentraver");
-  EXPECT_EQ(boxes[0].text,
-            "This will exit the Zentraver application.\n\nDo you really want to go ahead and exit?");
+  EXPECT_EQ(
+      boxes[0].text,
+      "This will exit the Zentraver application.\n\nDo you really want to go ahead and exit?");
   EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION));
   EXPECT_EQ(boxes[0].beepsBefore, std::vector<UINT>{MB_ICONQUESTION});
   EXPECT_EQ(mainDialogWindow, nullptr);
@@ -178,11 +174,12 @@ TEST_F(MainDialogCommandTest, CloseAndEscapeEndItWithTwo) {
 TEST_F(MainDialogCommandTest, HoldingOnTheRulerOpensItAndTheRulerGivesItTheFocusWhileOpen) {
   SetToday(1996, 3, 12);
   RunSteps({{[&] {
-    EXPECT_EQ(Caption(dialog), "Zentraver");
-    // Enter on the ruler while it is open: no second dialog.
-    SendMessage(rulerWindow, WM_CHAR, 13, 0);
-    EXPECT_TRUE(GetFocus() == dialog || IsChild(dialog, GetFocus()));
-  }, 400}});
+               EXPECT_EQ(Caption(dialog), "Zentraver");
+               // Enter on the ruler while it is open: no second dialog.
+               SendMessage(rulerWindow, WM_CHAR, 13, 0);
+               EXPECT_TRUE(GetFocus() == dialog || IsChild(dialog, GetFocus()));
+             },
+             400}});
   RECT ruler = ScreenRect(rulerWindow);
   Screen().MouseDown(ruler.left + 300, ruler.top + 10);
   zt::headless::RunFor(400);

@@ -118,7 +118,9 @@ POINT ProgramDialogTest::ClientCorner(HWND dialog, int id) {
   return p;
 }
 
-std::vector<uint32_t> ProgramDialogTest::ScreenNow() { return zt::CurrentHeadless()->ComposeScreen(); }
+std::vector<uint32_t> ProgramDialogTest::ScreenNow() {
+  return zt::CurrentHeadless()->ComposeScreen();
+}
 
 uint32_t ProgramDialogTest::ClientPixel(const std::vector<uint32_t>& screen, HWND window, int x,
                                         int y) {
@@ -135,8 +137,8 @@ int ProgramDialogTest::DifferingFromBitmap(const std::vector<uint32_t>& screen, 
   int differing = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      differing += ClientPixel(screen, window, at.x + x, at.y + y) !=
-                   ScreenColour(GetPixel(memory, x, y));
+      differing +=
+          ClientPixel(screen, window, at.x + x, at.y + y) != ScreenColour(GetPixel(memory, x, y));
   SelectObject(memory, old);
   DeleteDC(memory);
   return differing;
@@ -146,6 +148,7 @@ int ProgramDialogTest::CountColour(const std::vector<uint32_t>& screen, HWND win
                                    const RECT& area, uint32_t rrggbb) {
   int count = 0;
   for (int y = area.top; y < area.bottom; ++y)
-    for (int x = area.left; x < area.right; ++x) count += ClientPixel(screen, window, x, y) == rrggbb;
+    for (int x = area.left; x < area.right; ++x)
+      count += ClientPixel(screen, window, x, y) == rrggbb;
   return count;
 }

@@ -39,7 +39,8 @@ TEST_F(SharedDialogTest, PlaceDialogCentresOnTheRulerAboveOrBelowIt) {
   };
   zt::dlg::RegisterControlClasses();
   for (const auto& c : cases) {
-    MoveRuler(c.ruler.left, c.ruler.top, c.ruler.right - c.ruler.left, c.ruler.bottom - c.ruler.top);
+    MoveRuler(c.ruler.left, c.ruler.top, c.ruler.right - c.ruler.left,
+              c.ruler.bottom - c.ruler.top);
     HWND dialog = CreateWindow("STATIC", "", WS_POPUP, 10, 10, c.width, c.height, rulerWindow,
                                nullptr, programInstance, nullptr);
     ASSERT_NE(dialog, nullptr);

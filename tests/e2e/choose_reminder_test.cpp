@@ -113,15 +113,19 @@ TEST(ClockProgram, RightButtonListsTheRemindersEarliestFirstAndCancelCloses) {
   ASSERT_GE(left, 0) << "no selected row in the list";
   // The centres of the marks: white on the selected first row (the daily
   // reminder), nothing but the window colour on the second (once).
-  EXPECT_EQ(shot.At(left + 4, top + 5) & 0xFFFFFF, kWhite) << "the first row is the earlier, daily one";
-  EXPECT_EQ(shot.At(left + 4, top + kRowHeight + 5) & 0xFFFFFF, kWhite) << "the second row has no mark";
-  EXPECT_EQ(shot.At(left + 30, top + kRowHeight + 2) & 0xFFFFFF, kWhite) << "the second row is not selected";
+  EXPECT_EQ(shot.At(left + 4, top + 5) & 0xFFFFFF, kWhite)
+      << "the first row is the earlier, daily one";
+  EXPECT_EQ(shot.At(left + 4, top + kRowHeight + 5) & 0xFFFFFF, kWhite)
+      << "the second row has no mark";
+  EXPECT_EQ(shot.At(left + 30, top + kRowHeight + 2) & 0xFFFFFF, kWhite)
+      << "the second row is not selected";
 
   // Cancel: the middle one of the buttons along the bottom.
   const auto dialog = WindowInfo(kCaption);
   const int cancelX = Number(dialog, "Absolute upper-left X") + Number(dialog, "Width") / 2;
   const int cancelY = Number(dialog, "Absolute upper-left Y") + Number(dialog, "Height") - 16;
-  RunOutput({"xdotool", "mousemove", std::to_string(cancelX), std::to_string(cancelY), "click", "1"});
+  RunOutput(
+      {"xdotool", "mousemove", std::to_string(cancelX), std::to_string(cancelY), "click", "1"});
   bool closed = false;
   for (int i = 0; i < 200 && !closed; ++i) {
     closed = WindowInfo(kCaption).empty();

@@ -67,8 +67,7 @@ void StartOpenbox(std::unique_ptr<Child>& manager) {
   ASSERT_TRUE(Eventually([] {
     return RunOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
            std::string::npos;
-  }))
-      << "openbox did not start";
+  })) << "openbox did not start";
 }
 
 class ClockOnTheDesktop : public ::testing::Test {
@@ -106,7 +105,8 @@ TEST_F(ClockOnTheDesktop, TheStripIsOnEveryWorkspaceAndMaximisedWindowsEndAboveI
   EXPECT_TRUE(Eventually([] {
     Place p = PlaceOf("xlogo");
     return p.height > kScreenHeight / 2 && p.y + p.height <= kScreenHeight - 22;
-  })) << PlaceOf("xlogo").y << " + " << PlaceOf("xlogo").height;
+  })) << PlaceOf("xlogo").y
+      << " + " << PlaceOf("xlogo").height;
 
   // On another workspace the strip is still shown, the other window not.
   RunOutput({"wmctrl", "-s", "1"});
@@ -157,8 +157,8 @@ std::vector<uint32_t> StripPixels(const fs::path& dir, int& width, int& height) 
   return pixels;
 }
 
-std::vector<uint32_t> ShowStrip(const fs::path& program, const fs::path& dir, int scale,
-                                int& width, int& height) {
+std::vector<uint32_t> ShowStrip(const fs::path& program, const fs::path& dir, int scale, int& width,
+                                int& height) {
   const ClockStartsAt start("2027-03-10 10:00");
   zt::test::XvfbServer server(kScreenWidth * scale, kScreenHeight * scale);
   if (!server.running()) return {};

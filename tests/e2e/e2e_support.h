@@ -29,7 +29,8 @@ using zt::test::StackedTitles;
 // C:\ZT holds a copy of the program and a help file, so that nothing is
 // written outside the test's directory; `settings` becomes ZENTRAVE.INI.
 // Points ZT_DRIVE_C at `drive`; returns the program's host path.
-std::filesystem::path InstallProgram(const std::filesystem::path& drive, const std::string& settings);
+std::filesystem::path InstallProgram(const std::filesystem::path& drive,
+                                     const std::string& settings);
 // The keys of [Zentraver] in a profile file.
 std::map<std::string, std::string> ProfileKeys(const std::filesystem::path& file);
 

@@ -39,7 +39,9 @@ void Keys(const std::string& key, int times) {
   RunOutput(command);
 }
 
-void Type(const std::string& text) { RunOutput({"xdotool", "type", "--delay", "30", text}); }
+void Type(const std::string& text) {
+  RunOutput({"xdotool", "type", "--delay", "30", text});
+}
 
 // x of the first pixel of the symbol's red inside on the strip; -1.
 int SymbolX() {
@@ -107,7 +109,8 @@ TEST(ClockProgram, DoubleClickOnTheStripCreatesAReminderInTheEditor) {
   Type("Room 4");
   Keys("Return", 1);
 
-  ASSERT_TRUE(Eventually([&] { return Records(data).size() == 1; }, 20000)) << "ZENTRAVE.DAT not written";
+  ASSERT_TRUE(Eventually([&] { return Records(data).size() == 1; }, 20000))
+      << "ZENTRAVE.DAT not written";
   const ReminderRecord r = Records(data).front();
   EXPECT_EQ(r.date, DayNumberFromDate(2027, 3, 10));
   EXPECT_EQ(r.time, 14 * 60 + 30);

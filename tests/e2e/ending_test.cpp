@@ -96,10 +96,12 @@ struct CloseCase {
   CloseBy how;
 };
 
-void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CloseCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
-class WindowManagerClose : public EndingTheClock, public ::testing::WithParamInterface<CloseCase> {
-};
+class WindowManagerClose : public EndingTheClock,
+                           public ::testing::WithParamInterface<CloseCase> {};
 
 // From the request to the saved settings file, well within one tick.
 TEST_P(WindowManagerClose, SavesAtOnce) {
@@ -111,10 +113,8 @@ TEST_P(WindowManagerClose, SavesAtOnce) {
                "--sync"});
   const auto start = Clock::now();
   int status = -1;
-  if (c.how == CloseBy::AltF4)
-    RunOutput({"xdotool", "key", "alt+F4"}, &status);
-  else
-    RunOutput({zt::test::BinaryDir() + "/zt_close_window", "Zentraver"}, &status);
+  if (c.how == CloseBy::AltF4) RunOutput({"xdotool", "key", "alt+F4"}, &status);
+  else RunOutput({zt::test::BinaryDir() + "/zt_close_window", "Zentraver"}, &status);
   ASSERT_EQ(status, 0);
   ASSERT_TRUE(WaitForFile(Settings(), 10000));
   EXPECT_LT(MsSince(start), kPromptMs);

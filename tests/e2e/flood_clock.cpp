@@ -1,7 +1,7 @@
 // A second program on the display that floods the running clock.
 //
-// With no arguments it sends the clock every message number with wParam 64 and, as lParam, the address of a buffer of
-// its own holding "Zentraver", except the messages that end a program by
+// With no arguments it sends the clock every message number with wParam 64 and, as lParam, the
+// address of a buffer of its own holding "Zentraver", except the messages that end a program by
 // their meaning (WM_CLOSE, WM_DESTROY, WM_QUIT, WM_ENDSESSION and the
 // installer's message). Then it asks for the clock's title into a large
 // and into a short buffer. Prints "flooded N", "title N TEXT" and
@@ -57,8 +57,8 @@ int FloodDde(HWND clock, int count, DWORD size) {
   std::printf("posted %d\n", posted);
   std::fflush(stdout);
   char title[64] = "";
-  for (int tries = 0; tries < 60 && !SendMessage(clock, WM_GETTEXT, sizeof title,
-                                                 reinterpret_cast<LPARAM>(title));
+  for (int tries = 0;
+       tries < 60 && !SendMessage(clock, WM_GETTEXT, sizeof title, reinterpret_cast<LPARAM>(title));
        ++tries) {
   }
   std::printf("answered %s\n", title);

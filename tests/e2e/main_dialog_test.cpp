@@ -40,7 +40,8 @@ struct Window {
 // The program's windows titled "Zentraver" (the strip, the dialog, its
 // question box).
 std::vector<Window> ZentraverWindows() {
-  std::istringstream ids(RunOutput({"sh", "-c", "xdotool search --name '^Zentraver$' 2>/dev/null"}));
+  std::istringstream ids(
+      RunOutput({"sh", "-c", "xdotool search --name '^Zentraver$' 2>/dev/null"}));
   std::vector<Window> found;
   for (std::string id; ids >> id;) {
     std::istringstream shape(RunOutput({"xdotool", "getwindowgeometry", "--shell", id}));

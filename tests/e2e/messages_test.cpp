@@ -34,7 +34,8 @@ std::vector<uint32_t> Strip(const fs::path& dir) {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
   if (!zt::test::ReadPng(shot, width, height, pixels) || height < 22) return {};
-  return std::vector<uint32_t>(pixels.end() - static_cast<std::ptrdiff_t>(22 * width), pixels.end());
+  return std::vector<uint32_t>(pixels.end() - static_cast<std::ptrdiff_t>(22 * width),
+                               pixels.end());
 }
 
 #if defined(__SANITIZE_ADDRESS__)

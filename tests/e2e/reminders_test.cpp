@@ -58,7 +58,9 @@ struct Minute {
 };
 
 // The day the programs' clock is on in these tests.
-WORD TestDay() { return DayNumberFromDate(2027, 3, 10); }
+WORD TestDay() {
+  return DayNumberFromDate(2027, 3, 10);
+}
 
 void WriteReminder(const fs::path& file, const Minute& when, const char* text) {
   ReminderRecord r{};
@@ -160,7 +162,12 @@ TEST(ClockProgram, StartedFromAnOddDirectoryItLoadsAndSavesItsReminders) {
   std::ofstream(drive / "WINDOWS" / "ZENTRAVE.INI")
       << "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n";
   setenv("ZT_DRIVE_C", drive.c_str(), 1);
-  const fs::path odd[] = {"a:b", "a|b", "a\"b", "a*b", "a\\b", "a\tb",
+  const fs::path odd[] = {"a:b",
+                          "a|b",
+                          "a\"b",
+                          "a*b",
+                          "a\\b",
+                          "a\tb",
                           fs::path(std::string(70, 'x')) / std::string(70, 'y')};
   for (const fs::path& name : odd) {
     const fs::path programDir = fs::path(dir.path()) / name;

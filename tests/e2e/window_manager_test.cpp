@@ -26,8 +26,9 @@ using namespace zt::e2e;
 bool PlacedAt(int x, int y, int width, int height) {
   return Eventually([&] {
     const auto info = WindowInfo("Zentraver");
-    return Number(info, "Absolute upper-left X") == x && Number(info, "Absolute upper-left Y") == y &&
-           Number(info, "Width") == width && Number(info, "Height") == height;
+    return Number(info, "Absolute upper-left X") == x &&
+           Number(info, "Absolute upper-left Y") == y && Number(info, "Width") == width &&
+           Number(info, "Height") == height;
   });
 }
 

@@ -112,7 +112,8 @@ TEST_F(FullDiskTest, SettingsAndProfileWritesKeepTheOldProfileWhole) {
   SaveSettings(nullptr);
   std::string why;
   ASSERT_EQ(SettingsGeneration(why), 0) << why;
-  const auto size = std::filesystem::file_size(std::filesystem::path(drive_) / "WINDOWS" / "ZENTRAVE.INI");
+  const auto size =
+      std::filesystem::file_size(std::filesystem::path(drive_) / "WINDOWS" / "ZENTRAVE.INI");
   LimitFilesTo(size - 1);
 
   FillSettings(7);
@@ -122,7 +123,8 @@ TEST_F(FullDiskTest, SettingsAndProfileWritesKeepTheOldProfileWhole) {
   EXPECT_EQ(SettingsGeneration(why), 0) << why;
   EXPECT_EQ(messagesShown, 0);
   // No half-written new file is left beside the old one.
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(drive_) / "WINDOWS")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(drive_) / "WINDOWS")) {
     if (entry.is_regular_file()) {
       EXPECT_EQ(entry.path().filename(), "ZENTRAVE.INI");
     }

@@ -25,17 +25,21 @@ void ReminderOf(int g, int index, ReminderRecord& record) {
   std::snprintf(record.text, sizeof record.text, "generation %d record %d", g, index);
 }
 
-int RecordsOf(int g) { return 1 + g % MaxReminders; }
+int RecordsOf(int g) {
+  return 1 + g % MaxReminders;
+}
 
 // The save order of the integer keys (LastVersionRun, always 1, aside).
 const char* const kIntegerKeys[] = {
-    "DisplayFirstTimeMsg", "Granularity", "StartHour", "EndHour", "EarlyWarning",
-    "AlarmFlags", "Chimes", "MissedReminderNotify", "StayOnTop", "ZentraverDisplay",
-    "DateDisplay", "TimeDisplay", "RepeatAlarm", "TimeAndDate"};
-int* const kIntegerValues[] = {&DisplayFirstTimeMsg, &Granularity, &StartHour, &EndHour,
-                               &EarlyWarning, &AlarmFlags, &Chimes, &MissedReminderNotify,
-                               &StayOnTop, &ZentraverDisplay, &DateDisplay, &TimeDisplay,
-                               &RepeatAlarm, &TimeAndDate};
+    "DisplayFirstTimeMsg", "Granularity",      "StartHour",   "EndHour",
+    "EarlyWarning",        "AlarmFlags",       "Chimes",      "MissedReminderNotify",
+    "StayOnTop",           "ZentraverDisplay", "DateDisplay", "TimeDisplay",
+    "RepeatAlarm",         "TimeAndDate"};
+int* const kIntegerValues[] = {
+    &DisplayFirstTimeMsg, &Granularity,      &StartHour,   &EndHour,
+    &EarlyWarning,        &AlarmFlags,       &Chimes,      &MissedReminderNotify,
+    &StayOnTop,           &ZentraverDisplay, &DateDisplay, &TimeDisplay,
+    &RepeatAlarm,         &TimeAndDate};
 
 std::string Read(const char* key) {
   char text[128];
@@ -109,7 +113,8 @@ std::vector<int> SettingsKeyGenerations() {
   for (const char* key : soundKeys) generations.push_back(SoundGeneration(Read(key)));
   for (int slot = 0; slot < ColourSlotCount; ++slot) {
     const std::string text = Read(colourKeys[slot]);
-    generations.push_back(text.size() == 8 ? static_cast<int>(ColourFromText(text.c_str(), 0)) : -1);
+    generations.push_back(text.size() == 8 ? static_cast<int>(ColourFromText(text.c_str(), 0))
+                                           : -1);
   }
   for (int slot = 0; slot < FontSlotCount; ++slot) {
     const std::string text = Read(fontKeys[slot]);

@@ -29,11 +29,13 @@ using namespace zt::faults;
 struct Subject {
   void (*save)(int g);
   int (*generation)(std::string& why);
-  int longestDelayUs;  // kills fall within the first few saves
+  int longestDelayUs;   // kills fall within the first few saves
   bool (*partSaved)();  // the file holds parts of two generations
 };
 
-bool NoParts() { return false; }
+bool NoParts() {
+  return false;
+}
 
 bool SettingsPartSaved() {
   int lowest = -1, highest = -1;
@@ -93,18 +95,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool reminders = std::strcmp(argv[1], "reminders") == 0;
-  const Subject subject = reminders ? Subject{SaveRemindersOf, ReminderFileGeneration, 40000, NoParts}
-                                    : Subject{SaveSettingsOf, SettingsGeneration, 400000,
-                                              SettingsPartSaved};
+  const Subject subject =
+      reminders ? Subject{SaveRemindersOf, ReminderFileGeneration, 40000, NoParts}
+                : Subject{SaveSettingsOf, SettingsGeneration, 400000, SettingsPartSaved};
   const int trials = std::atoi(argv[2]);
-  std::mt19937 random(argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : std::random_device{}());
+  std::mt19937 random(argc > 3 ? static_cast<unsigned>(std::atoi(argv[3]))
+                               : std::random_device{}());
   const std::string drive = MakeTrialDrive();
   int counts[3] = {0, 0, 0};
   int damaged = 0;
   for (int i = 0; i < trials; ++i) damaged += Trial(subject, random, counts) ? 0 : 1;
   std::filesystem::remove_all(drive);
-  std::printf("%s: %d kill trials: %d on the old state, %d on a newer whole one, "
-              "%d part-saved (keys old or new), %d damaged\n",
-              argv[1], trials, counts[0], counts[1], counts[2], damaged);
+  std::printf(
+      "%s: %d kill trials: %d on the old state, %d on a newer whole one, "
+      "%d part-saved (keys old or new), %d damaged\n",
+      argv[1], trials, counts[0], counts[1], counts[2], damaged);
   return damaged == 0 ? 0 : 1;
 }

@@ -89,7 +89,9 @@ WORD NextHandle() {
   return value;
 }
 
-WORD After(WORD value) { return value == 0xFFFF ? 1 : static_cast<WORD>(value + 1); }
+WORD After(WORD value) {
+  return value == 0xFFFF ? 1 : static_cast<WORD>(value + 1);
+}
 
 void CheckNoBlockLeft(WORD first, WORD end) {
   for (WORD value = After(first); value != end; value = After(value)) {

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Expect(state.programFiles >= 0 && state.systemFiles >= 0);
   Expect(state.programFiles + state.systemFiles <= kMaxInstallFiles);
   Expect(state.product.size() <= kMaxInfText && state.program.size() <= kMaxInfText);
-  for (const InstallFile& f : state.files) Expect(f.source.size() <= kMaxFileName && f.target.size() <= kMaxFileName);
+  for (const InstallFile& f : state.files)
+    Expect(f.source.size() <= kMaxFileName && f.target.size() <= kMaxFileName);
   if (valid) {
     Expect(!state.product.empty());
     for (int k = 0; k < state.programFiles + state.systemFiles; ++k)

@@ -26,10 +26,10 @@ void TrimTrailingBlanks(char (&name)[N]) {
 
 Snapshot Take() {
   Snapshot s{};
-  const int values[] = {Granularity,  StartHour,  EndHour,     EarlyWarning,     AlarmFlags,
-                        Chimes,       StayOnTop,  DateDisplay, TimeDisplay,      RepeatAlarm,
-                        TimeAndDate,  MainWndL,   MainWndR,    MissedReminderNotify,
-                        ZentraverDisplay};
+  const int values[] = {
+      Granularity, StartHour, EndHour,     EarlyWarning,         AlarmFlags,
+      Chimes,      StayOnTop, DateDisplay, TimeDisplay,          RepeatAlarm,
+      TimeAndDate, MainWndL,  MainWndR,    MissedReminderNotify, ZentraverDisplay};
   std::memcpy(s.integers, values, sizeof values);
   std::memcpy(s.sounds, soundFiles, sizeof s.sounds);
   std::memcpy(s.colourValues, colours, sizeof s.colourValues);

@@ -37,7 +37,8 @@ void CheckNameTable(const std::string& raw) {
     joined += name;
     joined += '\0';
   }
-  if (raw.compare(0, joined.size(), joined) != 0 || raw.find('\0', joined.size()) != std::string::npos)
+  if (raw.compare(0, joined.size(), joined) != 0 ||
+      raw.find('\0', joined.size()) != std::string::npos)
     std::abort();
 }
 

@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   reminderCount = static_cast<WORD>(data[0] % (MaxReminders + 1));
   const auto words = SplitCommandLine(line.c_str());
   // Export and import would reach files; their own target covers import.
-  const bool touchesFiles = !words.empty() && words[0].size() > 1 &&
-                            (words[0][1] == 'e' || words[0][1] == 'E' || words[0][1] == 'i' ||
-                             words[0][1] == 'I');
+  const bool touchesFiles =
+      !words.empty() && words[0].size() > 1 &&
+      (words[0][1] == 'e' || words[0][1] == 'E' || words[0][1] == 'i' || words[0][1] == 'I');
   if (IsReminderCommand(words) && !touchesFiles) RunReminderCommand(words, today, now);
   CheckTable();
   return 0;

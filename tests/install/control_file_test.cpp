@@ -28,7 +28,9 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 
 std::string Pairs(const char* prefix, int from, int to) {
   std::ostringstream s;
-  for (int k = from; k <= to; ++k) s << prefix << "Source" << k << "=S" << k << ".EXE\n" << prefix << "Target" << k << "=T" << k << ".EXE\n";
+  for (int k = from; k <= to; ++k)
+    s << prefix << "Source" << k << "=S" << k << ".EXE\n"
+      << prefix << "Target" << k << "=T" << k << ".EXE\n";
   return s.str();
 }
 
@@ -71,7 +73,8 @@ class ControlFileTest : public ::testing::Test {
     OpenInstallLog();
     *valid = ReadControlFile(state);
     CloseInstallLog();
-    std::vector<std::string> lines = CrLfLines(zt::test::ReadHostFile(driveC.HostPath("Install.LOG")));
+    std::vector<std::string> lines =
+        CrLfLines(zt::test::ReadHostFile(driveC.HostPath("Install.LOG")));
     EXPECT_FALSE(lines.empty());
     if (!lines.empty()) {
       EXPECT_EQ(lines.front(), "Started installation on 1993/7/5 at 9:4:7");
@@ -83,10 +86,14 @@ class ControlFileTest : public ::testing::Test {
 };
 
 TEST_F(ControlFileTest, EdgeCasesLogAndJudgeTheFile) {
-  const std::string files25 = kInstallHead + "Files=25\n" + Pairs("", 1, 25) + "[System]\nFiles=3\n" + Pairs("", 1, 3);
-  const std::string files18plus5 = kInstallHead + "Files=18\n" + Pairs("", 1, 18) + "[System]\nFiles=5\n" + Pairs("", 1, 5);
-  const std::string emptyTarget = kInstallHead + "Files=2\nSource1=A.EXE\nTarget1=A.EXE\nSource2=B.DLL\n";
-  const std::string longNames = kInstallHead + "Files=1\nSource1=ABCDEFGH.IJKLMN\nTarget1=ABCDEFGHIJKLMNOP\n";
+  const std::string files25 =
+      kInstallHead + "Files=25\n" + Pairs("", 1, 25) + "[System]\nFiles=3\n" + Pairs("", 1, 3);
+  const std::string files18plus5 =
+      kInstallHead + "Files=18\n" + Pairs("", 1, 18) + "[System]\nFiles=5\n" + Pairs("", 1, 5);
+  const std::string emptyTarget =
+      kInstallHead + "Files=2\nSource1=A.EXE\nTarget1=A.EXE\nSource2=B.DLL\n";
+  const std::string longNames =
+      kInstallHead + "Files=1\nSource1=ABCDEFGH.IJKLMN\nTarget1=ABCDEFGHIJKLMNOP\n";
   const std::string none = kInstallHead + "Files=0\n";
   struct Case {
     const char* name;
@@ -95,13 +102,25 @@ TEST_F(ControlFileTest, EdgeCasesLogAndJudgeTheFile) {
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {"no file", nullptr, false, {"  Source dir = A:", "  Product = ", "  InstallID = Install2", "  Program = "}},
-      {"Files=25", files25.c_str(), true, kHead + std::vector<std::string>{"  Files = 20"} + PairLines(1, 20) + std::vector<std::string>{"  SysFiles = 0"}},
-      {"18 + 5", files18plus5.c_str(), true, kHead + std::vector<std::string>{"  Files = 18"} + PairLines(1, 18) + std::vector<std::string>{"  SysFiles = 2"} + PairLines(1, 2)},
-      {"empty target", emptyTarget.c_str(), false, kHead + std::vector<std::string>{"  Files = 2", "  A.EXE -> A.EXE", "  B.DLL -> ", "  SysFiles = 0"}},
-      {"both counts 0", none.c_str(), true, kHead + std::vector<std::string>{"  Files = 0", "  SysFiles = 0"}},
+      {"no file",
+       nullptr,
+       false,
+       {"  Source dir = A:", "  Product = ", "  InstallID = Install2", "  Program = "}},
+      {"Files=25", files25.c_str(), true,
+       kHead + std::vector<std::string>{"  Files = 20"} + PairLines(1, 20) +
+           std::vector<std::string>{"  SysFiles = 0"}},
+      {"18 + 5", files18plus5.c_str(), true,
+       kHead + std::vector<std::string>{"  Files = 18"} + PairLines(1, 18) +
+           std::vector<std::string>{"  SysFiles = 2"} + PairLines(1, 2)},
+      {"empty target", emptyTarget.c_str(), false,
+       kHead + std::vector<std::string>{"  Files = 2", "  A.EXE -> A.EXE", "  B.DLL -> ",
+                                        "  SysFiles = 0"}},
+      {"both counts 0", none.c_str(), true,
+       kHead + std::vector<std::string>{"  Files = 0", "  SysFiles = 0"}},
       // Cut to 12: "ABCDEFGH.IJK" is a plain name, "ABCDEFGHIJKL" is not.
-      {"long names", longNames.c_str(), false, kHead + std::vector<std::string>{"  Files = 1", "  ABCDEFGH.IJK -> ABCDEFGHIJKL", "  SysFiles = 0"}},
+      {"long names", longNames.c_str(), false,
+       kHead + std::vector<std::string>{"  Files = 1", "  ABCDEFGH.IJK -> ABCDEFGHIJKL",
+                                        "  SysFiles = 0"}},
   };
   for (const Case& c : cases) {
     bool valid = false;
@@ -112,7 +131,9 @@ TEST_F(ControlFileTest, EdgeCasesLogAndJudgeTheFile) {
 }
 
 TEST_F(ControlFileTest, EntriesFollowTheTableOrder) {
-  const std::string inf = kInstallHead + "Files=18\n" + Pairs("", 1, 18) + "[System]\nFiles=5\nSource1=SYS1.DLL\nTarget1=SYS1.DLL\nSource2=SYS2.DLL\nTarget2=T2.DLL\n";
+  const std::string inf =
+      kInstallHead + "Files=18\n" + Pairs("", 1, 18) +
+      "[System]\nFiles=5\nSource1=SYS1.DLL\nTarget1=SYS1.DLL\nSource2=SYS2.DLL\nTarget2=T2.DLL\n";
   bool valid = false;
   Read(inf.c_str(), &valid);
   ASSERT_TRUE(valid);
@@ -123,7 +144,12 @@ TEST_F(ControlFileTest, EntriesFollowTheTableOrder) {
 }
 
 TEST_F(ControlFileTest, NamesThatLeaveTheDiskOrTheTargetMakeTheFileInvalid) {
-  struct Case { const char* source; const char* target; const char* program; bool valid; };
+  struct Case {
+    const char* source;
+    const char* target;
+    const char* program;
+    bool valid;
+  };
   const Case cases[] = {
       {"A.EXE", "A.EXE", "ZENTRAVE.EXE", true},
       {"..\\..\\WIN.INI", "A.EXE", "ZENTRAVE.EXE", false},
@@ -145,14 +171,18 @@ TEST_F(ControlFileTest, NamesThatLeaveTheDiskOrTheTargetMakeTheFileInvalid) {
 }
 
 TEST(DosNames, PlainNamesAndRelativePaths) {
-  struct Case { const char* name; bool plain; bool relative; };
+  struct Case {
+    const char* name;
+    bool plain;
+    bool relative;
+  };
   const Case cases[] = {
-      {"ZENTRAVE.EXE", true, true}, {"A", true, true}, {"README.", true, true},
-      {"ABCDEFGHI", false, false}, {"A.ABCD", false, false}, {"A.B.C", false, false},
-      {"", false, false}, {".", false, false}, {"..", false, false}, {".EXE", false, false},
-      {"A B.EXE", false, false}, {"A?.EXE", false, false}, {"A:B", false, false},
-      {"SUB\\A.EXE", false, true}, {"SUB\\..\\A.EXE", false, false}, {"SUB\\\\A", false, false},
-      {"\\A.EXE", false, false}, {"SUB\\", false, false},
+      {"ZENTRAVE.EXE", true, true}, {"A", true, true},           {"README.", true, true},
+      {"ABCDEFGHI", false, false},  {"A.ABCD", false, false},    {"A.B.C", false, false},
+      {"", false, false},           {".", false, false},         {"..", false, false},
+      {".EXE", false, false},       {"A B.EXE", false, false},   {"A?.EXE", false, false},
+      {"A:B", false, false},        {"SUB\\A.EXE", false, true}, {"SUB\\..\\A.EXE", false, false},
+      {"SUB\\\\A", false, false},   {"\\A.EXE", false, false},   {"SUB\\", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsPlainDosName(c.name), c.plain) << c.name;

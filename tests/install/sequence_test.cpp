@@ -31,13 +31,18 @@ TEST_F(CreateDirTest, AMissingDriveGivesAnErrorNumber) {
 }
 
 TEST(DefaultTargetDir, DriveCAndTheProductsFirstEightInUpperCase) {
-  struct Case { const char* product; const char* dir; };
+  struct Case {
+    const char* product;
+    const char* dir;
+  };
   for (const Case c : {Case{"Zentraver", "C:\\ZENTRAVE"}, Case{"abc", "C:\\ABC"},
                        Case{"my app 2", "C:\\MY APP 2"}, Case{"\xe9t\xe9", "C:\\\xe9T\xe9"}})
     EXPECT_EQ(DefaultTargetDir(c.product), c.dir) << c.product;
 }
 
-INT_PTR CALLBACK Quiet(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK Quiet(HWND, UINT, WPARAM, LPARAM) {
+  return FALSE;
+}
 
 class PlaceBelowTitlesTest : public zt::test::DialogTest {};
 

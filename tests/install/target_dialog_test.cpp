@@ -31,7 +31,10 @@ class TargetDialogTest : public zt::test::DialogTest {
 TEST_F(TargetDialogTest, ContinueOnAnExistingDirectoryAcceptsItAsTyped) {
   std::filesystem::create_directories(driveC.HostPath("APPS"));
   std::filesystem::create_directories(driveC.HostPath("HOME"));
-  struct Case { const char* typed; const char* target; };
+  struct Case {
+    const char* typed;
+    const char* target;
+  };
   for (const Case c : {Case{"C:\\APPS", "C:\\APPS\\"}, Case{"C:\\", "C:\\"}}) {
     ASSERT_EQ(DosSetCurrentDrive(2), 0);
     ASSERT_EQ(DosChangeDir("C:\\HOME"), 0);
@@ -54,8 +57,10 @@ TEST_F(TargetDialogTest, ContinueOnAnExistingDirectoryAcceptsItAsTyped) {
     EXPECT_STREQ(workingDir, "C:\\HOME") << c.typed;
     // The last line before "End of installation".
     const std::string log = zt::test::ReadHostFile(driveC.HostPath("Install.LOG"));
-    EXPECT_NE(log.find(std::string("\r\n  Chose ") + c.target + "  CreateDir: 0\r\nEnd of installation\r\n"),
-              std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("\r\n  Chose ") + c.target +
+                       "  CreateDir: 0\r\nEnd of installation\r\n"),
+              std::string::npos)
+        << log;
   }
 }
 

@@ -58,8 +58,13 @@ TEST_F(TitleWindowTest, CoversTheScreenWithoutCaptionOrBorder) {
 
 TEST_F(TitleWindowTest, ShowStepsEveryTwoSecondsAndAsksOnceToStart) {
   Open();
-  struct Step { uint64_t ms; int stage; int starts; };
-  const Step steps[] = {{1999, 0, 0}, {1, 1, 0}, {2000, 2, 0}, {1999, 2, 0}, {1, 3, 1}, {10000, 3, 1}};
+  struct Step {
+    uint64_t ms;
+    int stage;
+    int starts;
+  };
+  const Step steps[] = {{1999, 0, 0}, {1, 1, 0}, {2000, 2, 0},
+                        {1999, 2, 0}, {1, 3, 1}, {10000, 3, 1}};
   for (const Step& s : steps) {
     zt::headless::RunFor(s.ms);
     EXPECT_EQ(title.TitleStage(), s.stage) << s.ms;
@@ -78,7 +83,11 @@ TEST_F(TitleWindowTest, RightButtonHeldShortensTheShow) {
 
 TEST_F(TitleWindowTest, PicturesAppearYellowOnNavyStageByStage) {
   Open();
-  struct Expect { int stage; bool title; bool subtitle; };
+  struct Expect {
+    int stage;
+    bool title;
+    bool subtitle;
+  };
   for (const Expect e : {Expect{0, false, false}, Expect{1, true, false}, Expect{2, true, true}}) {
     if (e.stage > 0) zt::headless::RunFor(2000);
     ASSERT_EQ(title.TitleStage(), e.stage);

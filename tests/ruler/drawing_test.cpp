@@ -17,9 +17,20 @@ class DrawingTest : public RulerTest {
     CreateHelpFile();
     // TICK with a yellow counter that no seed reaches.
     tickOverride = MakeBmp4({
-        "...........", "...........", "........RRR", "........R.R", "........RRR",
-        "...........", "......R....", "..R..RR....", "..RRRR.....", "...RR......",
-        "...........", "...........", "...........", "...........",
+        "...........",
+        "...........",
+        "........RRR",
+        "........R.R",
+        "........RRR",
+        "...........",
+        "......R....",
+        "..R..RR....",
+        "..RRRR.....",
+        "...RR......",
+        "...........",
+        "...........",
+        "...........",
+        "...........",
     });
     ASSERT_TRUE(Start());
   }
@@ -111,12 +122,11 @@ TEST_F(DrawingTest, NewBorderBrushIsTheClassBrushBeforeTheOldOneGoes) {
 }
 
 TEST_F(DrawingTest, ShutDownReleasesEverythingButTheClassBrushAndUnregisters) {
-  const HGDIOBJ released[] = {rulerForegroundBrush, rulerBackgroundBrush, symbolBrush,
-                              symbolOutlineBrush,   divisionsPen,         todayBrush,
-                              weekendBrush,         rulerFont,            dateTimeFont,
-                              buttonFaceBrush,      activeFramePen,       shadowPen,
-                              roundButtonsBitmap,   cpButtonsBitmap,      qzBitmap,
-                              tickBitmap};
+  const HGDIOBJ released[] = {
+      rulerForegroundBrush, rulerBackgroundBrush, symbolBrush,    symbolOutlineBrush,
+      divisionsPen,         todayBrush,           weekendBrush,   rulerFont,
+      dateTimeFont,         buttonFaceBrush,      activeFramePen, shadowPen,
+      roundButtonsBitmap,   cpButtonsBitmap,      qzBitmap,       tickBitmap};
   HBRUSH border = borderBrush;
   EXPECT_TRUE(Ctl3dEnabled());
   SendMessage(rulerWindow, WM_CLOSE, 0, 0);

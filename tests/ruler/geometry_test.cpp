@@ -41,23 +41,21 @@ struct TimeCase {
 
 TEST_F(GeometryTest, TimeFromRulerXRoundsToTheGranuleAndStopsBeforeMidnight) {
   const TimeCase cases[] = {
-      {848, 8, 22, 15, 4 + 128, 615},   // 10:08 -> 10:15
-      {848, 8, 22, 15, 4 + 142, 615},   // 10:22 -> 10:15
-      {848, 8, 22, 15, 4 + 127, 600},   // 10:07 -> 10:00
-      {848, 8, 22, 15, 4 + 143, 630},   // 10:23 -> 10:30
-      {848, 8, 22, 5, 4, 480},          // the left end is StartHour
-      {848, 8, 22, 5, 844, 1320},       // the right end is EndHour
-      {968, 8, 24, 15, 964, 1425},      // EndHour 24: 23:45, not midnight
-      {968, 8, 24, 1, 964, 1439},
-      {8, 8, 22, 15, 300, 480},         // RW 0: StartHour
-      {428, 8, 22, 15, 4 + 210, 900},   // half a pixel a minute: 15:00
+      {848, 8, 22, 15, 4 + 128, 615},                            // 10:08 -> 10:15
+      {848, 8, 22, 15, 4 + 142, 615},                            // 10:22 -> 10:15
+      {848, 8, 22, 15, 4 + 127, 600},                            // 10:07 -> 10:00
+      {848, 8, 22, 15, 4 + 143, 630},                            // 10:23 -> 10:30
+      {848, 8, 22, 5, 4, 480},                                   // the left end is StartHour
+      {848, 8, 22, 5, 844, 1320},                                // the right end is EndHour
+      {968, 8, 24, 15, 964, 1425},                               // EndHour 24: 23:45, not midnight
+      {968, 8, 24, 1, 964, 1439},     {8, 8, 22, 15, 300, 480},  // RW 0: StartHour
+      {428, 8, 22, 15, 4 + 210, 900},                            // half a pixel a minute: 15:00
   };
   for (const TimeCase& c : cases) {
     Layout(c.width, 22, c.start, c.end);
     Granularity = c.granularity;
-    EXPECT_EQ(TimeFromRulerX(c.x), c.expected)
-        << "W " << c.width << " " << c.start << "-" << c.end << " g " << c.granularity << " x "
-        << c.x;
+    EXPECT_EQ(TimeFromRulerX(c.x), c.expected) << "W " << c.width << " " << c.start << "-" << c.end
+                                               << " g " << c.granularity << " x " << c.x;
   }
 }
 
@@ -68,11 +66,10 @@ struct SymbolCase {
 
 TEST_F(GeometryTest, ReminderSymbolXPlacesTheSpanAndTheHourAfterIt) {
   const SymbolCase cases[] = {
-      {7 * 60 + 59, -1},      // before StartHour: not shown
-      {8 * 60, 4},            // the ruler's left end
-      {13 * 60 + 20, 324},
-      {22 * 60, 844},         // the ruler's right end
-      {22 * 60 + 30, 874},    // EndHour's own hour, past the end
+      {7 * 60 + 59, -1},                    // before StartHour: not shown
+      {8 * 60, 4},                          // the ruler's left end
+      {13 * 60 + 20, 324}, {22 * 60, 844},  // the ruler's right end
+      {22 * 60 + 30, 874},                  // EndHour's own hour, past the end
       {23 * 60, -1},
   };
   for (const SymbolCase& c : cases) {
@@ -80,26 +77,26 @@ TEST_F(GeometryTest, ReminderSymbolXPlacesTheSpanAndTheHourAfterIt) {
     Add(100, c.minute);
     EXPECT_EQ(ReminderSymbolX(0), c.expected) << c.minute;
   }
-  EXPECT_EQ(ReminderSymbolX(1), -1);   // beyond the count
+  EXPECT_EQ(ReminderSymbolX(1), -1);  // beyond the count
   EXPECT_EQ(ReminderSymbolX(-1), -1);
   reminderTable[0].time = 9 * 60;
-  Layout(8, 22, 8, 22);                // RW 0: the left margin
+  Layout(8, 22, 8, 22);  // RW 0: the left margin
   EXPECT_EQ(ReminderSymbolX(0), 4);
 }
 
 TEST_F(GeometryTest, HitReminderTakesTheFirstSlotWithinAQuarterOfTheHeight) {
-  Add(100, 10 * 60);       // slot 0 at x = 124
-  Add(100, 10 * 60);       // same time, later in the table
-  Add(101, 11 * 60);       // another day at x = 184
-  Add(100, 7 * 60 + 59);   // not shown
-  Add(100, 12 * 60);       // slot 4 at x = 244
+  Add(100, 10 * 60);      // slot 0 at x = 124
+  Add(100, 10 * 60);      // same time, later in the table
+  Add(101, 11 * 60);      // another day at x = 184
+  Add(100, 7 * 60 + 59);  // not shown
+  Add(100, 12 * 60);      // slot 4 at x = 244
   struct {
     int x;
     WORD day;
     int expected;
   } cases[] = {
-      {124, 100, 0}, {129, 100, 0}, {119, 100, 0}, {130, 100, -1}, {118, 100, -1},
-      {184, 100, -1}, {184, 101, 2}, {4, 100, -1}, {244, 100, 4}, {240, 100, 4},
+      {124, 100, 0},  {129, 100, 0}, {119, 100, 0}, {130, 100, -1}, {118, 100, -1},
+      {184, 100, -1}, {184, 101, 2}, {4, 100, -1},  {244, 100, 4},  {240, 100, 4},
   };
   for (const auto& c : cases) EXPECT_EQ(HitReminder(c.x, c.day), c.expected) << c.x;
   clientHeight = 40;  // a taller window reaches further: 40 div 4 = 10

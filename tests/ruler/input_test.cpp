@@ -52,11 +52,16 @@ TEST_F(InputTest, EdgesSetThePendingCommandAndTheCursor) {
     CursorShape cursor;
   } cases[] = {
       {500, 10, 0, CursorShape::Arrow},
-      {500, 18, 0xF006, CursorShape::SizeNS},     {500, 21, 0xF006, CursorShape::SizeNS},
-      {w - 4, 10, 0xF002, CursorShape::SizeWE},   {w - 1, 20, 0xF008, CursorShape::SizeNWSE},
-      {500, 3, 0xF012, CursorShape::SizeAll},     {w - 2, 0, 0xF005, CursorShape::SizeNESW},
-      {3, 10, 0xF001, CursorShape::SizeWE},       {0, 19, 0xF007, CursorShape::SizeNESW},
-      {2, 2, 0xF004, CursorShape::SizeNWSE},      {4, 4, 0, CursorShape::Arrow},
+      {500, 18, 0xF006, CursorShape::SizeNS},
+      {500, 21, 0xF006, CursorShape::SizeNS},
+      {w - 4, 10, 0xF002, CursorShape::SizeWE},
+      {w - 1, 20, 0xF008, CursorShape::SizeNWSE},
+      {500, 3, 0xF012, CursorShape::SizeAll},
+      {w - 2, 0, 0xF005, CursorShape::SizeNESW},
+      {3, 10, 0xF001, CursorShape::SizeWE},
+      {0, 19, 0xF007, CursorShape::SizeNESW},
+      {2, 2, 0xF004, CursorShape::SizeNWSE},
+      {4, 4, 0, CursorShape::Arrow},
   };
   for (const auto& c : cases) {
     Move(c.x, c.y);

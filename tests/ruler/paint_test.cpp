@@ -71,7 +71,7 @@ TEST_F(PaintTest, HourLinesStandAtTheirPositions) {
     EXPECT_NE(Pixel(x - 1, 6), line) << "hour " << 8 + k;
   }
   // The half-hour tick reaches half-way up, the quarter ticks a quarter.
-  const int half = 4 + MulDiv(1006, 2 * 5 + 1, 28);  // 13:30
+  const int half = 4 + MulDiv(1006, 2 * 5 + 1, 28);     // 13:30
   const int quarter = 4 + MulDiv(1006, 4 * 5 + 1, 56);  // 13:15
   EXPECT_EQ(Pixel(half, 10), line);
   EXPECT_NE(Pixel(half, 9), line);

@@ -42,7 +42,9 @@ namespace {
 
 std::vector<UINT> pendingBeeps;
 
-void Beep(UINT type) { pendingBeeps.push_back(type); }
+void Beep(UINT type) {
+  pendingBeeps.push_back(type);
+}
 
 int Box(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   boxes.push_back({owner, text, caption, type, pendingBeeps});
@@ -63,7 +65,9 @@ int Editor(HWND, LPARAM param) {
   return answer;
 }
 
-void Refresh(WORD day) { calendarRefreshes.push_back(day); }
+void Refresh(WORD day) {
+  calendarRefreshes.push_back(day);
+}
 void Help(UINT command, DWORD data) {
   helpUsed = TRUE;
   helpCalls.push_back({command, data});
@@ -76,7 +80,9 @@ int ChooseDialog(HWND) {
   ++chooseDialogCalls;
   return chooseDialogAnswer;
 }
-BOOL Intact() { return programFileIntactAnswer; }
+BOOL Intact() {
+  return programFileIntactAnswer;
+}
 
 int ProgramName(HINSTANCE, LPSTR buffer, int size) {
   lstrcpyn(buffer, "C:\\ZT\\ZENTRAVE.EXE", size);
@@ -200,7 +206,8 @@ const zt::HeadlessBackend::SurfaceInfo& RulerTest::RulerSurface() const {
 uint32_t RulerTest::Pixel(int x, int y) const {
   const auto& s = RulerSurface();
   return s.pixels.at(static_cast<size_t>(y) * static_cast<size_t>(s.width) +
-                     static_cast<size_t>(x)) & 0xFFFFFF;
+                     static_cast<size_t>(x)) &
+         0xFFFFFF;
 }
 
 int RulerTest::CountPixels(uint32_t rrggbb) const {

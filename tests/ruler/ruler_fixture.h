@@ -76,7 +76,7 @@ constexpr uint32_t ScreenColour(COLORREF c) {
 
 // What the stand-ins saw and will answer.
 extern std::vector<RecordedBox> boxes;
-extern std::deque<int> boxAnswers;  // then IDOK
+extern std::deque<int> boxAnswers;       // then IDOK
 extern std::function<void()> duringBox;  // runs inside every box stand-in
 extern std::vector<RecordedHelp> helpCalls;
 extern std::vector<LPARAM> editorCalls;

@@ -84,8 +84,9 @@ TEST_F(StartupTest, FirstRunShowsTheTopmostStripTheNewUsersHelpAndMissingHelpFil
 
 TEST_F(StartupTest, StoredPlacementWithoutStayOnTopIsNotTopmost) {
   CreateHelpFile();
-  WriteSettings("MainWndL=100\nMainWndT=200\nMainWndR=600\nMainWndB=230\nStayOnTop=0\n"
-                "LastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  WriteSettings(
+      "MainWndL=100\nMainWndT=200\nMainWndR=600\nMainWndB=230\nStayOnTop=0\n"
+      "LastVersionRun=1\nDisplayFirstTimeMsg=0\n");
   WriteHostFile("ZT/ZENTRAVE.DAT", "");
   ASSERT_TRUE(Start());
   const auto& s = RulerSurface();
@@ -103,8 +104,9 @@ TEST_F(StartupTest, StoredPlacementWithoutStayOnTopIsNotTopmost) {
 // Window keys at the limits of their type, from a hand-edited profile.
 TEST_F(StartupTest, ExtremeStoredPlacementIsBroughtOntoTheScreen) {
   CreateHelpFile();
-  WriteSettings("MainWndL=-2147483648\nMainWndT=2147483647\nMainWndR=2147483647\n"
-                "MainWndB=-2147483648\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  WriteSettings(
+      "MainWndL=-2147483648\nMainWndT=2147483647\nMainWndR=2147483647\n"
+      "MainWndB=-2147483648\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
   WriteHostFile("ZT/ZENTRAVE.DAT", "");
   ASSERT_TRUE(Start());
   const auto& s = RulerSurface();
@@ -145,12 +147,12 @@ TEST_F(StartupTest, SecondCopyRaisesTheFirstAndEnds) {
   wc.lpfnWndProc = DefWindowProc;
   wc.lpszClassName = "Zentraver";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND first = CreateWindow("Zentraver", "Zentraver", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20,
-                            nullptr, nullptr, nullptr, nullptr);
+  HWND first = CreateWindow("Zentraver", "Zentraver", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr,
+                            nullptr, nullptr, nullptr);
   wc.lpszClassName = "Other";
   ASSERT_TRUE(RegisterClass(&wc));
-  HWND other = CreateWindow("Other", "Other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr,
-                            nullptr, nullptr, nullptr);
+  HWND other = CreateWindow("Other", "Other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, nullptr, nullptr,
+                            nullptr, nullptr);
   BringWindowToTop(other);
   ASSERT_EQ(Screen().StackOrder().front(), HandleValue(other));
 
@@ -190,11 +192,27 @@ TEST_P(ClosingTest, SavesEverythingAndEnds) {
   EXPECT_TRUE(Quit());
   EXPECT_EQ(std::filesystem::file_size(root_ / "ZT/ZENTRAVE.DAT"), sizeof(ReminderRecord));
   EXPECT_EQ(SettingText("LastVersionRun"), "1");
-  for (const char* key : {"MainWndL", "MainWndR", "MainWndT", "MainWndB", "DisplayFirstTimeMsg",
-                          "Granularity", "StartHour", "EndHour", "EarlyWarning", "AlarmFlags",
-                          "Chimes", "MissedReminderNotify", "StayOnTop", "ZentraverDisplay",
-                          "DateDisplay", "TimeDisplay", "RepeatAlarm", "TimeAndDate",
-                          "Ruler background", "Weekends on calendar", "Ruler font",
+  for (const char* key : {"MainWndL",
+                          "MainWndR",
+                          "MainWndT",
+                          "MainWndB",
+                          "DisplayFirstTimeMsg",
+                          "Granularity",
+                          "StartHour",
+                          "EndHour",
+                          "EarlyWarning",
+                          "AlarmFlags",
+                          "Chimes",
+                          "MissedReminderNotify",
+                          "StayOnTop",
+                          "ZentraverDisplay",
+                          "DateDisplay",
+                          "TimeDisplay",
+                          "RepeatAlarm",
+                          "TimeAndDate",
+                          "Ruler background",
+                          "Weekends on calendar",
+                          "Ruler font",
                           "Date and time font"})
     EXPECT_NE(SettingText(key), "<none>") << key;
 }

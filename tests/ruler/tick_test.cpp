@@ -81,9 +81,9 @@ TEST_F(TickTest, AClockJumpClearsTheWarningsButNotTheAlarmsAndRepaintsAll) {
     r.flags = FlashEarlyWarning | Flashing | 0x20 | EarlyWarningGiven | AlarmGiven;
     RECT update = Tick(c.hour, c.minute, c.second);
     EXPECT_EQ(update.right - update.left == clientWidth, c.jump);
-    EXPECT_EQ(r.flags, c.jump ? (FlashEarlyWarning | AlarmGiven)
-                              : (FlashEarlyWarning | Flashing | 0x20 | EarlyWarningGiven |
-                                 AlarmGiven));
+    EXPECT_EQ(r.flags,
+              c.jump ? (FlashEarlyWarning | AlarmGiven)
+                     : (FlashEarlyWarning | Flashing | 0x20 | EarlyWarningGiven | AlarmGiven));
     zt::headless::PumpUntilIdle();
   }
 }

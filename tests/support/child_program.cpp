@@ -74,7 +74,9 @@ bool ReadLineFrom(int fd, std::string& buffer, std::string& line, int timeoutMs)
   }
 }
 
-Child::Child(const std::vector<std::string>& argv) { pid_ = SpawnWithPipe(argv, &out_, 1); }
+Child::Child(const std::vector<std::string>& argv) {
+  pid_ = SpawnWithPipe(argv, &out_, 1);
+}
 
 Child::~Child() {
   if (pid_ > 0) {
@@ -140,6 +142,8 @@ std::string RunOutput(const std::vector<std::string>& argv, int* status) {
   return out;
 }
 
-std::string BinaryDir() { return ZT_TEST_BIN_DIR; }
+std::string BinaryDir() {
+  return ZT_TEST_BIN_DIR;
+}
 
 }  // namespace zt::test

@@ -40,7 +40,8 @@ ChildOutcome RunInChild(Check check, std::chrono::seconds bound = std::chrono::s
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Passed : ChildOutcome::Failed;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ChildOutcome::Passed
+                                                       : ChildOutcome::Failed;
 }
 
 }  // namespace zt::test

@@ -7,7 +7,9 @@
 
 namespace zt::headless {
 
-int PumpUntilIdle() { return zt::user::PumpPending(); }
+int PumpUntilIdle() {
+  return zt::user::PumpPending();
+}
 
 void RunFor(uint64_t ms) {
   Backend& backend = CurrentBackend();
@@ -16,7 +18,8 @@ void RunFor(uint64_t ms) {
   for (;;) {
     uint64_t now = backend.NowMs();
     int64_t due = zt::user::NextTimerDueMs();
-    uint64_t next = (due >= 0 && static_cast<uint64_t>(due) < end) ? static_cast<uint64_t>(due) : end;
+    uint64_t next =
+        (due >= 0 && static_cast<uint64_t>(due) < end) ? static_cast<uint64_t>(due) : end;
     if (next > now) AdvanceVirtualClock(next - now);
     PumpUntilIdle();
     if (next >= end) break;

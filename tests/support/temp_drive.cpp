@@ -13,10 +13,8 @@ DriveMapping::DriveMapping(char letter, const std::filesystem::path& root)
 }
 
 DriveMapping::~DriveMapping() {
-  if (earlier_)
-    setenv(variable_.c_str(), earlier_->c_str(), 1);
-  else
-    unsetenv(variable_.c_str());
+  if (earlier_) setenv(variable_.c_str(), earlier_->c_str(), 1);
+  else unsetenv(variable_.c_str());
 }
 
 TempDrive::TempDrive(char letter) : mapping_(letter, dir_.path()) {}

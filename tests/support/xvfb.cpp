@@ -15,9 +15,9 @@ XvfbServer::XvfbServer(int width, int height) {
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int readEnd = -1;
   // Xvfb picks a free display number and writes it to descriptor 3.
-  pid_ = SpawnWithPipe({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
-                        "-noreset"},
-                       &readEnd, 3);
+  pid_ = SpawnWithPipe(
+      {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, &readEnd,
+      3);
   if (pid_ <= 0) return;
   std::string buffer, line;
   if (ReadLineFrom(readEnd, buffer, line, 10000) && !line.empty()) {

@@ -35,13 +35,13 @@ END
 )",
                                dir.path());
   Bytes header = {0xFF, 5, 0, 'D', 0, 0x30, 0x10, 34, 0, 0, 0};
-  Bytes dialog = {0x00, 0x00, 0x88, 0x80,  // WS_POPUP | WS_BORDER | WS_SYSMENU
-                  1,                       // one item
-                  1, 0, 2, 0, 3, 0, 4, 0,  // x, y, cx, cy
-                  0, 0, 0,                 // no menu, standard class, no caption
-                  6, 0, 7, 0, 8, 0, 9, 0, 5, 0,
-                  0x00, 0x00, 0x02, 0x50,  // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
-                  0x82, 'A', 0, 0};        // STATIC, text, no creation data
+  Bytes dialog = {0x00, 0x00, 0x88, 0x80,                    // WS_POPUP | WS_BORDER | WS_SYSMENU
+                  1,                                         // one item
+                  1,    0,    2,    0,    3,    0,    4, 0,  // x, y, cx, cy
+                  0,    0,    0,                             // no menu, standard class, no caption
+                  6,    0,    7,    0,    8,    0,    9, 0,
+                  5,    0,    0x00, 0x00, 0x02, 0x50,  // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
+                  0x82, 'A',  0,    0};                // STATIC, text, no creation data
   Bytes expected = header;
   expected.insert(expected.end(), dialog.begin(), dialog.end());
   EXPECT_EQ(image, expected);
@@ -129,7 +129,7 @@ TEST(BinaryForms, BitmapIconAndCursorFromFiles) {
   WriteFile(dir.path() / "pic.bmp", bmp);
   WriteFile(dir.path() / "app.ico", IconFile(16, 16));
   std::string cur = IconFile(16, 16);
-  cur[2] = 2;                                  // a cursor file
+  cur[2] = 2;                                          // a cursor file
   cur[10] = 3, cur[11] = 0, cur[12] = 5, cur[13] = 0;  // hot spot (3, 5)
   WriteFile(dir.path() / "hand.cur", cur);
   Bytes image = CompileToImage(R"(Pic BITMAP "pic.bmp"
@@ -143,25 +143,28 @@ Hand CURSOR "hand.cur"
   ASSERT_NE(pic, nullptr);
   EXPECT_EQ(Bytes(pic->data.begin(), pic->data.end()), Bytes(bmp.begin() + 14, bmp.end()));
 
-  const auto* group = zt::rsrc::FindEntry(*entries, ResourceId::Number(14), ResourceId::Text("APP"));
+  const auto* group =
+      zt::rsrc::FindEntry(*entries, ResourceId::Number(14), ResourceId::Text("APP"));
   ASSERT_NE(group, nullptr);
   ASSERT_EQ(group->data.size(), 6u + 14u);
-  EXPECT_EQ(group->data[4], 1);    // one image
-  EXPECT_EQ(group->data[6], 16);   // width
-  EXPECT_EQ(group->data[10], 1);   // planes, from the image header
-  EXPECT_EQ(group->data[12], 4);   // bits per pixel, likewise
-  EXPECT_EQ(group->data[18], 1);   // resource id of the image
+  EXPECT_EQ(group->data[4], 1);   // one image
+  EXPECT_EQ(group->data[6], 16);  // width
+  EXPECT_EQ(group->data[10], 1);  // planes, from the image header
+  EXPECT_EQ(group->data[12], 4);  // bits per pixel, likewise
+  EXPECT_EQ(group->data[18], 1);  // resource id of the image
   const auto* icon = zt::rsrc::FindEntry(*entries, ResourceId::Number(3), ResourceId::Number(1));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->data[0], 40);
 
-  const auto* cursorGroup = zt::rsrc::FindEntry(*entries, ResourceId::Number(12), ResourceId::Text("HAND"));
+  const auto* cursorGroup =
+      zt::rsrc::FindEntry(*entries, ResourceId::Number(12), ResourceId::Text("HAND"));
   ASSERT_NE(cursorGroup, nullptr);
   EXPECT_EQ(cursorGroup->data[8], 32);  // height of both masks
   EXPECT_EQ(cursorGroup->data[18], 2);  // numbered after the icon's image
   const auto* cursor = zt::rsrc::FindEntry(*entries, ResourceId::Number(1), ResourceId::Number(2));
   ASSERT_NE(cursor, nullptr);
-  EXPECT_EQ((Bytes{cursor->data[0], cursor->data[1], cursor->data[2], cursor->data[3]}), (Bytes{3, 0, 5, 0}));
+  EXPECT_EQ((Bytes{cursor->data[0], cursor->data[1], cursor->data[2], cursor->data[3]}),
+            (Bytes{3, 0, 5, 0}));
   EXPECT_EQ(cursor->data[4], 40);
 }
 

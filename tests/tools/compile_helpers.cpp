@@ -46,10 +46,12 @@ std::string CompileErrorOf(const std::string& script, const std::filesystem::pat
   return "";
 }
 
-std::optional<zt::rsrc::DialogTemplate> DialogOf(const std::vector<uint8_t>& image, const std::string& name) {
+std::optional<zt::rsrc::DialogTemplate> DialogOf(const std::vector<uint8_t>& image,
+                                                 const std::string& name) {
   auto entries = zt::rsrc::ParseResImage(image);
   if (!entries) return std::nullopt;
-  const auto* entry = zt::rsrc::FindEntry(*entries, zt::rsrc::ResourceId::Number(5), zt::rsrc::ResourceId::Text(name));
+  const auto* entry = zt::rsrc::FindEntry(*entries, zt::rsrc::ResourceId::Number(5),
+                                          zt::rsrc::ResourceId::Text(name));
   if (!entry) return std::nullopt;
   return zt::rsrc::ParseDialogTemplate(entry->data);
 }

@@ -18,7 +18,8 @@ std::vector<uint8_t> CompileToImage(const std::string& script, const std::filesy
 std::string CompileErrorOf(const std::string& script, const std::filesystem::path& dir);
 
 // The dialog `name` of a compiled image.
-std::optional<zt::rsrc::DialogTemplate> DialogOf(const std::vector<uint8_t>& image, const std::string& name);
+std::optional<zt::rsrc::DialogTemplate> DialogOf(const std::vector<uint8_t>& image,
+                                                 const std::string& name);
 
 // Writes `bytes` to `path`.
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

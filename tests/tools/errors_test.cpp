@@ -19,8 +19,10 @@ struct ErrorCase {
 const ErrorCase kCases[] = {
     {"X RCDATA\nBEGIN\n  1, MISSING_NAME\nEND\n", 3, "unknown name 'MISSING_NAME'"},
     {"D DIALOG 0, 0, 10, 10\nCAPTION \"open\n", 2, "unterminated string"},
-    {"D DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\" 1, 2, 3, 4, 5\nEND\n", 3, "expected ',' before the control's id"},
-    {"D DIALOG 0, 0, 10, 10\nBEGIN\n  BUTTONISH \"a\", 1, 2, 3, 4, 5\nEND\n", 3, "expected a control statement"},
+    {"D DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\" 1, 2, 3, 4, 5\nEND\n", 3,
+     "expected ',' before the control's id"},
+    {"D DIALOG 0, 0, 10, 10\nBEGIN\n  BUTTONISH \"a\", 1, 2, 3, 4, 5\nEND\n", 3,
+     "expected a control statement"},
     {"D DIALOG 0, 0, 10\nBEGIN\nEND\n", 2, "expected ',' before the dialog's height"},
     {"D DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"a\", 1, 2, 3, 4, 5\n", 4, "found end of file"},
     {"\n\nPic BITMAP \"absent.bmp\"\n", 3, "cannot find file 'absent.bmp'"},
@@ -31,7 +33,8 @@ const ErrorCase kCases[] = {
     {"#define TWICE(x) ((x) * 2)\nX RCDATA BEGIN TWICE(2) END\n", 2, "macro with parameters"},
     {"D DIALOGEX 0, 0, 1, 1\n", 1, "DIALOGEX resources are not supported"},
     {"X RCDATA BEGIN 1 / 0 END\n", 1, "division by zero"},
-    {"STRINGTABLE\nBEGIN\n  1, \"a\"\n  1, \"b\"\nEND\n", 4, "string 1 is already defined at line 3"},
+    {"STRINGTABLE\nBEGIN\n  1, \"a\"\n  1, \"b\"\nEND\n", 4,
+     "string 1 is already defined at line 3"},
     {"Ico ICON \"text.txt\"\n", 1, "not an icon file"},
     {"#bogus\n", 1, "unknown directive '#bogus'"},
 };
@@ -42,7 +45,8 @@ TEST(Errors, NameFileAndLine) {
   for (const ErrorCase& c : kCases) {
     SCOPED_TRACE(c.script);
     std::string message = CompileErrorOf(c.script, dir.path());
-    std::string where = (dir.path() / "test.rc").string() + ":" + std::to_string(c.line) + ": error: ";
+    std::string where =
+        (dir.path() / "test.rc").string() + ":" + std::to_string(c.line) + ": error: ";
     EXPECT_EQ(message.rfind(where, 0), 0u) << message;
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
@@ -52,7 +56,9 @@ TEST(Errors, InAnIncludedHeaderNameTheHeader) {
   TempDir dir;
   WriteFile(dir.path() / "ids.h", "#define A 1\n\n#error ids are out of date\n");
   std::string message = CompileErrorOf("#include \"ids.h\"\n", dir.path());
-  EXPECT_EQ(message.rfind((dir.path() / "ids.h").string() + ":3: error: #error ids are out of date", 0), 0u)
+  EXPECT_EQ(
+      message.rfind((dir.path() / "ids.h").string() + ":3: error: #error ids are out of date", 0),
+      0u)
       << message;
 }
 
@@ -60,7 +66,9 @@ TEST(Errors, InAnIncludedHeaderNameTheHeader) {
 // out of stack; ordinary depths still compile.
 TEST(Errors, DeeplyNestedExpressionsAreRefused) {
   TempDir dir;
-  const auto nested = [](int depth) { return std::string(depth, '(') + "1" + std::string(depth, ')'); };
+  const auto nested = [](int depth) {
+    return std::string(depth, '(') + "1" + std::string(depth, ')');
+  };
   const struct {
     std::string script;
     bool refused;
@@ -68,7 +76,8 @@ TEST(Errors, DeeplyNestedExpressionsAreRefused) {
       {"#if " + nested(100000) + "\n#endif\n", true},
       {"X RCDATA BEGIN " + nested(100000) + " END\n", true},
       {"X RCDATA BEGIN " + std::string(100000, '-') + "1 END\n", true},
-      {"D DIALOG 0, 0, 9, 9\nBEGIN\n  LTEXT \"a\", 1, 2, 3, 4, 5, " + std::string(100000, '~') + "0\nEND\n",
+      {"D DIALOG 0, 0, 9, 9\nBEGIN\n  LTEXT \"a\", 1, 2, 3, 4, 5, " + std::string(100000, '~') +
+           "0\nEND\n",
        true},
       {"X RCDATA BEGIN " + nested(200) + " END\n", false},
       {"#if " + nested(200) + "\n#endif\n", false},

@@ -20,7 +20,8 @@ std::span<const uint8_t> Data(LPCSTR name, LPCSTR type) {
 }
 
 int32_t Le32(std::span<const uint8_t> b, size_t at) {
-  return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24));
+  return static_cast<int32_t>(b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+                              (static_cast<uint32_t>(b[at + 3]) << 24));
 }
 
 struct Picture {
@@ -61,9 +62,12 @@ void ExpectIcon(LPCSTR name) {
 
 #ifdef ZT_CLOCK_SCRIPT
 TEST(LinkedScript, ClockProgram) {
-  ExpectDialogs({"MainDialog", "ReminderDialog", "PopupDialog", "ChooseRmdrDialog", "ConfigureDialog", "AboutDialog",
-                 "FirstTimeDialog"});
-  ExpectPictures({{"RoundButtons", 192, 18, 4}, {"CPButtons", 128, 32, 4}, {"QZ", 126, 28, 4}, {"TICK", 11, 14, 4}});
+  ExpectDialogs({"MainDialog", "ReminderDialog", "PopupDialog", "ChooseRmdrDialog",
+                 "ConfigureDialog", "AboutDialog", "FirstTimeDialog"});
+  ExpectPictures({{"RoundButtons", 192, 18, 4},
+                  {"CPButtons", 128, 32, 4},
+                  {"QZ", 126, 28, 4},
+                  {"TICK", 11, 14, 4}});
   ExpectIcon("CLOCK");
   EXPECT_FALSE(Data(MAKEINTRESOURCE(1), RT_VERSION).empty());
 }

@@ -26,7 +26,8 @@ std::vector<uint8_t> CompileProgramScript(const char* relativePath, const TempDi
   }
   WriteFile(art.path() / "CLOCK.ico", IconFile(32, 32));
   WriteFile(art.path() / "INSTALL.ico", IconFile(32, 32));
-  auto result = zt::rc::CompileScript(std::filesystem::path(ZT_SOURCE_DIR) / relativePath, {art.path()});
+  auto result =
+      zt::rc::CompileScript(std::filesystem::path(ZT_SOURCE_DIR) / relativePath, {art.path()});
   return zt::rc::WriteResImage(result.resources);
 }
 
@@ -67,27 +68,33 @@ const ItemCase kClockItems[] = {
     {"MainDialog", 1124, 165, 96, 50, 14, "BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP, "&Exit"},
     {"ReminderDialog", 1011, 8, 42, 238, 39, "EDIT",
      kChild | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_TABSTOP, ""},
-    {"ReminderDialog", 1031, 18, 97, 120, 13, "EDIT", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, ""},
+    {"ReminderDialog", 1031, 18, 97, 120, 13, "EDIT",
+     kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, ""},
     {"ReminderDialog", 1041, 31, 24, 9, 10, "BUTTON", kChild | BS_OWNERDRAW | WS_TABSTOP, ""},
     {"ReminderDialog", 1051, 224, 104, 9, 10, "BUTTON", kChild | BS_OWNERDRAW | WS_TABSTOP, ""},
-    {"ReminderDialog", 1021, 16, 144, 79, 10, "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP, "Sound early warning"},
+    {"ReminderDialog", 1021, 16, 144, 79, 10, "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP,
+     "Sound early warning"},
     {"ReminderDialog", 1016, 114, 155, 54, 10, "BUTTON", kChild | BS_AUTORADIOBUTTON, "Mon - Fri"},
-    {"ReminderDialog", 4, 194, 178, 50, 14, "BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP, "&Delete"},
+    {"ReminderDialog", 4, 194, 178, 50, 14, "BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP,
+     "&Delete"},
     {"PopupDialog", 1029, 2, 2, 160, 49, "EDIT",
      kChild | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY | WS_BORDER | WS_TABSTOP, ""},
     {"PopupDialog", 2, 136, 72, 26, 14, "BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP, "Skip"},
     {"ChooseRmdrDialog", 1123, 4, 6, 262, 85, "LISTBOX",
-     kChild | LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED | LBS_USETABSTOPS | LBS_DISABLENOSCROLL | WS_BORDER |
-         WS_VSCROLL | WS_TABSTOP,
+     kChild | LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED | LBS_USETABSTOPS | LBS_DISABLENOSCROLL |
+         WS_BORDER | WS_VSCROLL | WS_TABSTOP,
      ""},
-    {"ConfigureDialog", 1016, 12, 56, 90, 60, "COMBOBOX", kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
-    {"ConfigureDialog", 1004, 14, 170, 34, 10, "BUTTON", kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "&Left"},
+    {"ConfigureDialog", 1016, 12, 56, 90, 60, "COMBOBOX",
+     kChild | CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, ""},
+    {"ConfigureDialog", 1004, 14, 170, 34, 10, "BUTTON",
+     kChild | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "&Left"},
     {"ConfigureDialog", 107, 39, 207, 37, 11, "STATIC", kChild | SS_LEFT | WS_GROUP, "Date/ti&me"},
     {"ConfigureDialog", 8, 85, 201, 18, 20, "BUTTON", kChild | BS_OWNERDRAW | WS_TABSTOP, ""},
     {"ConfigureDialog", 1014, 154, 50, 120, 10, "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP,
      "&Stay on top of other windows"},
     {"ConfigureDialog", 1110, 204, 214, 69, 9, "STATIC", kChild | SS_LEFT | WS_GROUP, "seconds"},
-    {"ConfigureDialog", 1124, 145, 202, 135, 26, "BUTTON", kChild | BS_GROUPBOX, "Alarm repeat interval"},
+    {"ConfigureDialog", 1124, 145, 202, 135, 26, "BUTTON", kChild | BS_GROUPBOX,
+     "Alarm repeat interval"},
     {"AboutDialog", 1119, 5, 44, 176, 9, "STATIC", kChild | SS_CENTER | WS_GROUP, ""},
     {"FirstTimeDialog", 1127, 68, 144, 147, 13, "BUTTON", kChild | BS_AUTOCHECKBOX | WS_TABSTOP,
      "I don't want to see this message again"},
@@ -103,10 +110,13 @@ const DialogCase kInstallDialogs[] = {
 };
 
 const ItemCase kInstallItems[] = {
-    {"WELCOME", 101, 110, 113, 54, 14, "BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP, "&Tell me more!"},
+    {"WELCOME", 101, 110, 113, 54, 14, "BUTTON", kChild | BS_PUSHBUTTON | WS_TABSTOP,
+     "&Tell me more!"},
     {"TELLMEMORE", 1, 116, 160, 50, 14, "BUTTON", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, "&OK"},
-    {"TARGET", 101, 48, 39, 130, 12, "EDIT", kChild | ES_AUTOHSCROLL | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, ""},
-    {"GROUP", 101, 8, 51, 174, 63, "COMBOBOX", kChild | CBS_SIMPLE | CBS_SORT | WS_VSCROLL | WS_TABSTOP, ""},
+    {"TARGET", 101, 48, 39, 130, 12, "EDIT",
+     kChild | ES_AUTOHSCROLL | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, ""},
+    {"GROUP", 101, 8, 51, 174, 63, "COMBOBOX",
+     kChild | CBS_SIMPLE | CBS_SORT | WS_VSCROLL | WS_TABSTOP, ""},
     {"STATUS", 2, 41, 54, 40, 14, "BUTTON", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, "&Cancel"},
     {"STATUS", 102, 6, 18, 111, 10, "STATIC", kChild | SS_CENTER | WS_GROUP, ""},
 };
@@ -118,7 +128,8 @@ void CheckDialogs(const std::vector<uint8_t>& image, std::span<const DialogCase>
     auto d = DialogOf(image, c.name);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->style, c.style);
-    EXPECT_EQ((std::vector<int>{d->x, d->y, d->cx, d->cy}), (std::vector<int>{c.x, c.y, c.cx, c.cy}));
+    EXPECT_EQ((std::vector<int>{d->x, d->y, d->cx, d->cy}),
+              (std::vector<int>{c.x, c.y, c.cx, c.cy}));
     EXPECT_EQ(d->caption, c.caption);
     EXPECT_EQ(d->pointSize, 8);
     EXPECT_EQ(d->faceName, "MS Sans Serif");
@@ -145,7 +156,8 @@ void CheckDialogs(const std::vector<uint8_t>& image, std::span<const DialogCase>
     for (const auto& item : d->items)
       if (item.id == c.id) found = &item;
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ((std::vector<int>{found->x, found->y, found->cx, found->cy}), (std::vector<int>{c.x, c.y, c.cx, c.cy}));
+    EXPECT_EQ((std::vector<int>{found->x, found->y, found->cx, found->cy}),
+              (std::vector<int>{c.x, c.y, c.cx, c.cy}));
     EXPECT_EQ(found->className, c.className);
     EXPECT_EQ(found->style, c.style);
     EXPECT_EQ(found->text.text, c.text);
@@ -154,7 +166,8 @@ void CheckDialogs(const std::vector<uint8_t>& image, std::span<const DialogCase>
 
 void CheckVersion(const std::vector<uint8_t>& image, const char* originalName) {
   auto entries = zt::rsrc::ParseResImage(image);
-  const auto* version = zt::rsrc::FindEntry(*entries, ResourceId::Number(16), ResourceId::Number(1));
+  const auto* version =
+      zt::rsrc::FindEntry(*entries, ResourceId::Number(16), ResourceId::Number(1));
   ASSERT_NE(version, nullptr);
   auto info = zt::rsrc::ParseVersionInfo(version->data);
   ASSERT_TRUE(info.has_value());
@@ -170,9 +183,12 @@ TEST(ProgramScripts, ClockProgram) {
   CheckDialogs(image, kClockDialogs, kClockItems);
   auto entries = zt::rsrc::ParseResImage(image);
   for (const char* bitmap : {"ROUNDBUTTONS", "CPBUTTONS", "QZ", "TICK"}) {
-    EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(2), ResourceId::Text(bitmap)), nullptr) << bitmap;
+    EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(2), ResourceId::Text(bitmap)),
+              nullptr)
+        << bitmap;
   }
-  EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(14), ResourceId::Text("CLOCK")), nullptr);
+  EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(14), ResourceId::Text("CLOCK")),
+            nullptr);
   CheckVersion(image, "ZENTRAVE.EXE");
 }
 
@@ -187,9 +203,12 @@ TEST(ProgramScripts, Installer) {
   EXPECT_EQ(icon.text.ordinal, 102);
   auto entries = zt::rsrc::ParseResImage(image);
   for (const char* bitmap : {"TITLE1", "TITLE2"}) {
-    EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(2), ResourceId::Text(bitmap)), nullptr) << bitmap;
+    EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(2), ResourceId::Text(bitmap)),
+              nullptr)
+        << bitmap;
   }
-  EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(14), ResourceId::Number(102)), nullptr);
+  EXPECT_NE(zt::rsrc::FindEntry(*entries, ResourceId::Number(14), ResourceId::Number(102)),
+            nullptr);
   CheckVersion(image, "INSTALL.EXE");
 }
 

@@ -85,7 +85,8 @@ TEST(ScriptLanguage, DialogRoundTripsWithEveryControlStatement) {
   WriteFile(dir.path() / "ids.h", kIdsHeader);
   auto dialog = DialogOf(CompileToImage(kDialogScript, dir.path()), "sample");
   ASSERT_TRUE(dialog.has_value());
-  EXPECT_EQ(dialog->style, static_cast<uint32_t>(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
+  EXPECT_EQ(dialog->style,
+            static_cast<uint32_t>(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
   EXPECT_EQ(dialog->x, 5);
   EXPECT_EQ(dialog->y, 6);
   EXPECT_EQ(dialog->cx, 200);
@@ -134,8 +135,10 @@ BEGIN
 END
 )",
                               dir.path());
-  EXPECT_EQ(DialogOf(image, "Plain")->style, static_cast<uint32_t>(WS_POPUP | WS_BORDER | WS_SYSMENU));
-  EXPECT_EQ(DialogOf(image, "Titled")->style, static_cast<uint32_t>(WS_POPUP | WS_BORDER | WS_SYSMENU | WS_CAPTION));
+  EXPECT_EQ(DialogOf(image, "Plain")->style,
+            static_cast<uint32_t>(WS_POPUP | WS_BORDER | WS_SYSMENU));
+  EXPECT_EQ(DialogOf(image, "Titled")->style,
+            static_cast<uint32_t>(WS_POPUP | WS_BORDER | WS_SYSMENU | WS_CAPTION));
   auto exstyled = DialogOf(image, "Exstyled");
   EXPECT_EQ(exstyled->exStyle, static_cast<uint32_t>(WS_EX_TOPMOST));
   EXPECT_EQ(exstyled->items.at(0).exStyle, static_cast<uint32_t>(WS_EX_TRANSPARENT));
@@ -144,10 +147,12 @@ END
 // Values of an RCDATA list: a WORD per number.
 std::vector<uint16_t> WordsOf(const std::vector<uint8_t>& image, const std::string& name) {
   auto entries = zt::rsrc::ParseResImage(image);
-  const auto* e = zt::rsrc::FindEntry(*entries, zt::rsrc::ResourceId::Number(10), zt::rsrc::ResourceId::Text(name));
+  const auto* e = zt::rsrc::FindEntry(*entries, zt::rsrc::ResourceId::Number(10),
+                                      zt::rsrc::ResourceId::Text(name));
   std::vector<uint16_t> words;
   if (!e) return words;
-  for (size_t i = 0; i + 1 < e->data.size(); i += 2) words.push_back(static_cast<uint16_t>(e->data[i] | (e->data[i + 1] << 8)));
+  for (size_t i = 0; i + 1 < e->data.size(); i += 2)
+    words.push_back(static_cast<uint16_t>(e->data[i] | (e->data[i + 1] << 8)));
   return words;
 }
 
@@ -167,10 +172,11 @@ END
 
 TEST(ScriptLanguage, TheInterfaceUmbrellaHeaderCanBeIncluded) {
   TempDir dir;
-  auto image = CompileToImage(R"(#include <winapi.h>
+  auto image =
+      CompileToImage(R"(#include <winapi.h>
 Styles RCDATA BEGIN (WS_CHILD >> 16), (BS_OWNERDRAW), MB_ICONQUESTION END
 )",
-                              dir.path(), {std::filesystem::path(ZT_SOURCE_DIR) / "platform/include"});
+                     dir.path(), {std::filesystem::path(ZT_SOURCE_DIR) / "platform/include"});
   EXPECT_EQ(WordsOf(image, "Styles"), (std::vector<uint16_t>{0x4000, 0x0B, 0x20}));
 }
 

@@ -6,10 +6,22 @@
 namespace zt::art {
 
 const std::array<Rgb, 16> kStandardPalette = {{
-    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 const std::array<Rgb, 2> kMonoPalette = {{{0, 0, 0}, {255, 255, 255}}};
 
@@ -18,8 +30,8 @@ namespace {
 // The legend of the 16-colour pictures: one character per palette entry.
 // '.' is the transparent yellow, the commonest pixel of the sources.
 const std::map<char, uint8_t> kColourLegend = {
-    {'#', 0},  {'r', 1},  {'g', 2},  {'o', 3},  {'n', 4},  {'m', 5},  {'c', 6},  {'+', 7},
-    {'=', 8},  {'R', 9},  {'G', 10}, {'.', 11}, {'B', 12}, {'M', 13}, {'C', 14}, {'W', 15},
+    {'#', 0}, {'r', 1}, {'g', 2},  {'o', 3},  {'n', 4},  {'m', 5},  {'c', 6},  {'+', 7},
+    {'=', 8}, {'R', 9}, {'G', 10}, {'.', 11}, {'B', 12}, {'M', 13}, {'C', 14}, {'W', 15},
 };
 // Monochrome: '.' black, '#' white (the lettering).
 const std::map<char, uint8_t> kMonoLegend = {{'.', 0}, {'#', 1}};
@@ -35,16 +47,21 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-int BitsPerPixel(Kind kind) { return kind == Kind::kBitmap1 ? 1 : 4; }
+int BitsPerPixel(Kind kind) {
+  return kind == Kind::kBitmap1 ? 1 : 4;
+}
 
-size_t RowBytes(int width, int bits) { return size_t((width * bits + 31) / 32 * 4); }
+size_t RowBytes(int width, int bits) {
+  return size_t((width * bits + 31) / 32 * 4);
+}
 
 // BITMAPINFOHEADER, palette and bottom-up rows (and, for icons, the mask).
 void AppendDib(std::vector<uint8_t>& out, const Picture& p, bool withMask) {
   const int bits = BitsPerPixel(p.kind);
   const size_t colourRow = RowBytes(p.width, bits);
   const size_t maskRow = RowBytes(p.width, 1);
-  const size_t imageSize = colourRow * size_t(p.height) + (withMask ? maskRow * size_t(p.height) : 0);
+  const size_t imageSize =
+      colourRow * size_t(p.height) + (withMask ? maskRow * size_t(p.height) : 0);
   Put32(out, 40);
   Put32(out, uint32_t(p.width));
   Put32(out, uint32_t(withMask ? 2 * p.height : p.height));  // icons: colour + mask
@@ -149,7 +166,8 @@ bool ParsePicture(const std::string& text, Picture& p, std::string& error) {
     ++row;
   }
   if (!inPixels) return fail("no pixels");
-  if (row != p.height) return fail(std::to_string(row) + " rows, height is " + std::to_string(p.height));
+  if (row != p.height)
+    return fail(std::to_string(row) + " rows, height is " + std::to_string(p.height));
   if (p.kind == Kind::kIcon4 && (p.width != 32 || p.height != 32)) return fail("icons are 32 x 32");
   return true;
 }

@@ -228,8 +228,8 @@ bool ParseSource(const std::string& source, File& out, std::vector<std::string>&
   if (out.topics.empty()) p.Error(p.line, "the file has no topic");
   for (const PendingJump& jump : p.jumps)
     if (FindTopic(out, jump.context) < 0)
-      p.Error(jump.line, "a jump to context " + std::to_string(jump.context) +
-                             ", which no topic has");
+      p.Error(jump.line,
+              "a jump to context " + std::to_string(jump.context) + ", which no topic has");
   for (auto& [keyword, topics] : p.keywords)
     out.keywords.push_back({keyword, {topics.begin(), topics.end()}});
   BuildWordIndex(out);

@@ -5,7 +5,8 @@
 namespace zt::rc {
 
 // One entry per name; the style values come from the header itself.
-#define ZT_STYLE(name) {#name, static_cast<uint32_t>(name)}
+#define ZT_STYLE(name) \
+  { #name, static_cast < uint32_t>(name) }
 
 const std::map<std::string, uint32_t>& BuiltinSymbols() {
   static const std::map<std::string, uint32_t> symbols = {

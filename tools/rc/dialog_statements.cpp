@@ -51,7 +51,8 @@ struct ControlKind {
   uint32_t defaultStyle;
 };
 
-constexpr uint8_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84, kComboBox = 0x85;
+constexpr uint8_t kButton = 0x80, kEdit = 0x81, kStatic = 0x82, kListBox = 0x83, kScrollBar = 0x84,
+                  kComboBox = 0x85;
 
 // The control statements and their default styles (WS_CHILD | WS_VISIBLE
 // is added to every one).
@@ -79,8 +80,9 @@ const ControlKind kControlKinds[] = {
 const struct {
   const char* name;
   uint8_t classByte;
-} kPredefinedClasses[] = {{"BUTTON", kButton},   {"EDIT", kEdit},           {"STATIC", kStatic},
-                          {"LISTBOX", kListBox}, {"SCROLLBAR", kScrollBar}, {"COMBOBOX", kComboBox}};
+} kPredefinedClasses[] = {{"BUTTON", kButton},       {"EDIT", kEdit},
+                          {"STATIC", kStatic},       {"LISTBOX", kListBox},
+                          {"SCROLLBAR", kScrollBar}, {"COMBOBOX", kComboBox}};
 
 uint8_t PredefinedClassByte(const std::string& name) {
   for (const auto& c : kPredefinedClasses)
@@ -121,7 +123,8 @@ std::vector<uint8_t> WriteDialog(const DialogSpec& d) {
     for (int16_t v : {c.x, c.y, c.cx, c.cy}) out.U16(static_cast<uint16_t>(v));
     out.U16(c.id);
     out.U32(c.style);
-    if (c.classByte) out.U8(c.classByte); else out.Str(c.className);
+    if (c.classByte) out.U8(c.classByte);
+    else out.Str(c.className);
     WriteText(out, c);
     out.U8(0);  // no creation data
     anyExStyle = anyExStyle || c.exStyle != 0;
@@ -172,7 +175,8 @@ void Parser::Dialog(ResName name, const SourceLocation& where) {
     } else if (IsKeyword(t, "MENU")) {
       d.menu = Name("a menu name after MENU");
       d.hasMenu = true;
-    } else if (IsKeyword(t, "LANGUAGE") || IsKeyword(t, "VERSION") || IsKeyword(t, "CHARACTERISTICS")) {
+    } else if (IsKeyword(t, "LANGUAGE") || IsKeyword(t, "VERSION") ||
+               IsKeyword(t, "CHARACTERISTICS")) {
       SkipOptionalArguments();
     } else {
       Unexpected(t, "STYLE, EXSTYLE, CAPTION, FONT, CLASS, MENU or BEGIN");
@@ -185,7 +189,8 @@ void Parser::Dialog(ResName name, const SourceLocation& where) {
   // Without a STYLE statement the default style takes a caption bar when
   // the dialog has a caption; FONT always sets DS_SETFONT.
   if (!d.styleGiven && d.hasCaption) d.style |= WS_CAPTION;
-  if (d.hasFont) d.style |= DS_SETFONT; else d.style &= ~static_cast<uint32_t>(DS_SETFONT);
+  if (d.hasFont) d.style |= DS_SETFONT;
+  else d.style &= ~static_cast<uint32_t>(DS_SETFONT);
   Add(ResName::Number(5), std::move(name), flags, WriteDialog(d), where);
 }
 
@@ -215,7 +220,8 @@ void Parser::Control(DialogSpec& dialog) {
   if (kind->form == Form::Generic) {
     ExpectComma("the control's class");
     const Token& cls = in_.Peek();
-    if (cls.kind != TokenKind::String && cls.kind != TokenKind::Identifier) Unexpected(cls, "a class name");
+    if (cls.kind != TokenKind::String && cls.kind != TokenKind::Identifier)
+      Unexpected(cls, "a class name");
     c.className = in_.Next().text;
     c.classByte = PredefinedClassByte(c.className);
     ExpectComma("the control's style");
@@ -237,7 +243,8 @@ void Parser::Control(DialogSpec& dialog) {
     if (SkipComma()) c.exStyle = static_cast<uint32_t>(Number("the control's extended style"));
   } else if (sized && SkipComma()) {
     c.style = Style(base, "the control's style");
-    if (kind->form != Form::Icon && SkipComma()) c.exStyle = static_cast<uint32_t>(Number("the control's extended style"));
+    if (kind->form != Form::Icon && SkipComma())
+      c.exStyle = static_cast<uint32_t>(Number("the control's extended style"));
   }
   dialog.controls.push_back(std::move(c));
 }

@@ -7,9 +7,15 @@
 namespace zt::rc {
 namespace {
 
-bool IsPunct(const Token& t, const char* text) { return t.kind == TokenKind::Punct && t.text == text; }
-bool IsNot(const Token& t) { return t.kind == TokenKind::Identifier && strcasecmp(t.text.c_str(), "NOT") == 0; }
-int64_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+bool IsPunct(const Token& t, const char* text) {
+  return t.kind == TokenKind::Punct && t.text == text;
+}
+bool IsNot(const Token& t) {
+  return t.kind == TokenKind::Identifier && strcasecmp(t.text.c_str(), "NOT") == 0;
+}
+int64_t Wrap(int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
 
 class Evaluator {
  public:
@@ -62,23 +68,53 @@ class Evaluator {
     return Wrap(a % b);
   }
 
-  int64_t LogicalOr() { static const char* const ops[] = {"||"}; return Binary(&Evaluator::LogicalAnd, ops); }
-  int64_t LogicalAnd() { static const char* const ops[] = {"&&"}; return Binary(&Evaluator::Or, ops); }
-  int64_t Or() { static const char* const ops[] = {"|"}; return Binary(&Evaluator::Xor, ops); }
-  int64_t Xor() { static const char* const ops[] = {"^"}; return Binary(&Evaluator::And, ops); }
-  int64_t And() { static const char* const ops[] = {"&"}; return Binary(&Evaluator::Equality, ops); }
-  int64_t Equality() { static const char* const ops[] = {"==", "!="}; return Binary(&Evaluator::Relational, ops); }
-  int64_t Relational() { static const char* const ops[] = {"<", ">", "<=", ">="}; return Binary(&Evaluator::Shift, ops); }
-  int64_t Shift() { static const char* const ops[] = {"<<", ">>"}; return Binary(&Evaluator::Additive, ops); }
-  int64_t Additive() { static const char* const ops[] = {"+", "-"}; return Binary(&Evaluator::Multiplicative, ops); }
-  int64_t Multiplicative() { static const char* const ops[] = {"*", "/", "%"}; return Binary(&Evaluator::Unary, ops); }
+  int64_t LogicalOr() {
+    static const char* const ops[] = {"||"};
+    return Binary(&Evaluator::LogicalAnd, ops);
+  }
+  int64_t LogicalAnd() {
+    static const char* const ops[] = {"&&"};
+    return Binary(&Evaluator::Or, ops);
+  }
+  int64_t Or() {
+    static const char* const ops[] = {"|"};
+    return Binary(&Evaluator::Xor, ops);
+  }
+  int64_t Xor() {
+    static const char* const ops[] = {"^"};
+    return Binary(&Evaluator::And, ops);
+  }
+  int64_t And() {
+    static const char* const ops[] = {"&"};
+    return Binary(&Evaluator::Equality, ops);
+  }
+  int64_t Equality() {
+    static const char* const ops[] = {"==", "!="};
+    return Binary(&Evaluator::Relational, ops);
+  }
+  int64_t Relational() {
+    static const char* const ops[] = {"<", ">", "<=", ">="};
+    return Binary(&Evaluator::Shift, ops);
+  }
+  int64_t Shift() {
+    static const char* const ops[] = {"<<", ">>"};
+    return Binary(&Evaluator::Additive, ops);
+  }
+  int64_t Additive() {
+    static const char* const ops[] = {"+", "-"};
+    return Binary(&Evaluator::Multiplicative, ops);
+  }
+  int64_t Multiplicative() {
+    static const char* const ops[] = {"*", "/", "%"};
+    return Binary(&Evaluator::Unary, ops);
+  }
 
   // Every parenthesis and unary operator nests one call deeper; a limit
   // keeps a script from running the compiler out of stack.
   int64_t Unary() {
     if (++depth_ > kMaxNesting) {
-      throw CompileError(in_.Peek().where,
-                         "expression nested too deeply (more than " + std::to_string(kMaxNesting) + " levels)");
+      throw CompileError(in_.Peek().where, "expression nested too deeply (more than " +
+                                               std::to_string(kMaxNesting) + " levels)");
     }
     const int64_t value = UnaryOperand();
     --depth_;
@@ -87,10 +123,22 @@ class Evaluator {
 
   int64_t UnaryOperand() {
     const Token& t = in_.Peek();
-    if (IsPunct(t, "-")) { in_.Next(); return Wrap(-Unary()); }
-    if (IsPunct(t, "+")) { in_.Next(); return Unary(); }
-    if (IsPunct(t, "~") || IsNot(t)) { in_.Next(); return Wrap(~static_cast<uint32_t>(Unary())); }
-    if (IsPunct(t, "!")) { in_.Next(); return Unary() == 0 ? 1 : 0; }
+    if (IsPunct(t, "-")) {
+      in_.Next();
+      return Wrap(-Unary());
+    }
+    if (IsPunct(t, "+")) {
+      in_.Next();
+      return Unary();
+    }
+    if (IsPunct(t, "~") || IsNot(t)) {
+      in_.Next();
+      return Wrap(~static_cast<uint32_t>(Unary()));
+    }
+    if (IsPunct(t, "!")) {
+      in_.Next();
+      return Unary() == 0 ? 1 : 0;
+    }
     return Primary();
   }
 
@@ -123,8 +171,8 @@ class Evaluator {
 }  // namespace
 
 bool StartsExpression(const Token& t) {
-  return t.kind == TokenKind::Number || t.kind == TokenKind::Identifier || IsPunct(t, "(") || IsPunct(t, "-") ||
-         IsPunct(t, "+") || IsPunct(t, "~") || IsPunct(t, "!");
+  return t.kind == TokenKind::Number || t.kind == TokenKind::Identifier || IsPunct(t, "(") ||
+         IsPunct(t, "-") || IsPunct(t, "+") || IsPunct(t, "~") || IsPunct(t, "!");
 }
 
 int64_t EvaluateExpression(TokenStream& in, const SymbolLookup& lookup, bool unknownIsZero) {

@@ -19,7 +19,9 @@ struct IconGroup {
   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> images;
   std::vector<uint8_t> directory;
 };
-IconGroup IconsFromFile(const std::vector<uint8_t>& file, uint16_t firstId, const SourceLocation& where);
-IconGroup CursorsFromFile(const std::vector<uint8_t>& file, uint16_t firstId, const SourceLocation& where);
+IconGroup IconsFromFile(const std::vector<uint8_t>& file, uint16_t firstId,
+                        const SourceLocation& where);
+IconGroup CursorsFromFile(const std::vector<uint8_t>& file, uint16_t firstId,
+                          const SourceLocation& where);
 
 }  // namespace zt::rc

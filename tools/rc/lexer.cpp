@@ -118,7 +118,8 @@ class Lexer {
       if (!std::isxdigit(static_cast<unsigned char>(At()))) Fail("malformed hexadecimal number");
       while (std::isxdigit(static_cast<unsigned char>(At()))) {
         char d = At();
-        int digit = std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (std::tolower(d) - 'a' + 10);
+        int digit =
+            std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : (std::tolower(d) - 'a' + 10);
         value = value * 16 + static_cast<uint64_t>(digit);
         if (value > 0xFFFFFFFFull) Fail("number does not fit in 32 bits");
         ++pos_;
@@ -184,15 +185,16 @@ class Lexer {
         int digits = 0;
         while (digits < 2 && std::isxdigit(static_cast<unsigned char>(At()))) {
           char d = At();
-          value = value * 16 + (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : std::tolower(d) - 'a' + 10);
+          value =
+              value * 16 +
+              (std::isdigit(static_cast<unsigned char>(d)) ? d - '0' : std::tolower(d) - 'a' + 10);
           ++pos_;
           ++digits;
         }
         if (digits == 0) Fail("\\x needs a hexadecimal digit");
         return static_cast<char>(value);
       }
-      default:
-        Fail(std::string("unknown escape '\\") + c + "' in string");
+      default: Fail(std::string("unknown escape '\\") + c + "' in string");
     }
   }
 
@@ -212,7 +214,8 @@ class Lexer {
   void ReadRawLine(Token& token) {
     while (At() == ' ' || At() == '\t') ++pos_;
     size_t start = pos_;
-    while (pos_ < src_.size() && At() != '\n' && !(At() == '/' && (At(1) == '/' || At(1) == '*'))) ++pos_;
+    while (pos_ < src_.size() && At() != '\n' && !(At() == '/' && (At(1) == '/' || At(1) == '*')))
+      ++pos_;
     std::string raw = src_.substr(start, pos_ - start);
     while (!raw.empty() && std::isspace(static_cast<unsigned char>(raw.back()))) raw.pop_back();
     token.kind = TokenKind::String;

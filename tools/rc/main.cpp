@@ -20,7 +20,8 @@ struct Options {
 };
 
 void Usage() {
-  std::cerr << "usage: zt_rc [-I dir]... -o out.res [--embed out.cpp] [--depfile out.d] script.rc\n";
+  std::cerr
+      << "usage: zt_rc [-I dir]... -o out.res [--embed out.cpp] [--depfile out.d] script.rc\n";
 }
 
 bool ParseArguments(int argc, char** argv, Options& options) {
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
   }
   if (!options.depfile.empty()) {
     std::string deps = EscapeForMake(options.output.string()) + ":";
-    for (const auto& dep : result.dependencies) deps += " \\\n  " + EscapeForMake(std::filesystem::absolute(dep).string());
+    for (const auto& dep : result.dependencies)
+      deps += " \\\n  " + EscapeForMake(std::filesystem::absolute(dep).string());
     if (!WriteFile(options.depfile, deps + "\n")) {
       std::cerr << "zt_rc: cannot write " << options.depfile.string() << "\n";
       return 1;

@@ -21,8 +21,12 @@ bool Parser::IsPunct(const Token& t, const char* text) const {
   return t.kind == TokenKind::Punct && t.text == text;
 }
 
-bool Parser::AtBegin() { return IsKeyword(in_.Peek(), "BEGIN") || IsPunct(in_.Peek(), "{"); }
-bool Parser::AtEnd() { return IsKeyword(in_.Peek(), "END") || IsPunct(in_.Peek(), "}"); }
+bool Parser::AtBegin() {
+  return IsKeyword(in_.Peek(), "BEGIN") || IsPunct(in_.Peek(), "{");
+}
+bool Parser::AtEnd() {
+  return IsKeyword(in_.Peek(), "END") || IsPunct(in_.Peek(), "}");
+}
 
 void Parser::ExpectBegin(const char* what) {
   if (!AtBegin()) Unexpected(in_.Peek(), std::string("BEGIN to open ") + what);
@@ -61,8 +65,12 @@ int64_t Parser::Number(const char* what) {
   return EvaluateExpression(in_, lookup_);
 }
 
-uint16_t Parser::Word(const char* what) { return static_cast<uint16_t>(Number(what)); }
-int16_t Parser::Coordinate(const char* what) { return static_cast<int16_t>(Number(what)); }
+uint16_t Parser::Word(const char* what) {
+  return static_cast<uint16_t>(Number(what));
+}
+int16_t Parser::Coordinate(const char* what) {
+  return static_cast<int16_t>(Number(what));
+}
 
 uint32_t Parser::Style(uint32_t base, const char* what) {
   if (!StartsExpression(in_.Peek())) Unexpected(in_.Peek(), what);
@@ -90,7 +98,8 @@ void Parser::Statement() {
     in_.Next();
     return StringTable();
   }
-  if (IsKeyword(first, "LANGUAGE") || IsKeyword(first, "VERSION") || IsKeyword(first, "CHARACTERISTICS")) {
+  if (IsKeyword(first, "LANGUAGE") || IsKeyword(first, "VERSION") ||
+      IsKeyword(first, "CHARACTERISTICS")) {
     in_.Next();
     return SkipOptionalArguments();
   }
@@ -103,11 +112,13 @@ void Parser::Statement() {
   if (IsKeyword(kind, "VERSIONINFO")) return VersionInfo(name, where);
   if (IsKeyword(kind, "RCDATA")) return UserData(ResName::Number(10), name, where);
   if (IsKeyword(kind, "DIALOGEX") || IsKeyword(kind, "MENU") || IsKeyword(kind, "MENUEX") ||
-      IsKeyword(kind, "ACCELERATORS") || IsKeyword(kind, "FONT") || IsKeyword(kind, "MESSAGETABLE")) {
+      IsKeyword(kind, "ACCELERATORS") || IsKeyword(kind, "FONT") ||
+      IsKeyword(kind, "MESSAGETABLE")) {
     throw CompileError(kind.where, kind.text + " resources are not supported");
   }
   if (kind.kind == TokenKind::Identifier) return UserData(ResName::Text(kind.text), name, where);
-  if (kind.kind == TokenKind::Number) return UserData(ResName::Number(static_cast<uint16_t>(kind.value)), name, where);
+  if (kind.kind == TokenKind::Number)
+    return UserData(ResName::Number(static_cast<uint16_t>(kind.value)), name, where);
   Unexpected(kind, "a resource type after " + name.Describe());
 }
 
@@ -132,8 +143,8 @@ uint16_t Parser::MemoryOptions(uint16_t flags) {
     else if (IsKeyword(t, "PURE")) flags |= kPure;
     else if (IsKeyword(t, "IMPURE")) flags &= static_cast<uint16_t>(~kPure);
     else if (IsKeyword(t, "DISCARDABLE")) flags |= kDiscardable | kMoveable;
-    else if (IsKeyword(t, "SHARED") || IsKeyword(t, "NONSHARED")) {}
-    else return flags;
+    else if (IsKeyword(t, "SHARED") || IsKeyword(t, "NONSHARED")) {
+    } else return flags;
     in_.Next();
   }
 }
@@ -145,11 +156,13 @@ void Parser::SkipOptionalArguments() {
   while (SkipComma()) Number("a value");
 }
 
-void Parser::Add(ResName type, ResName name, uint16_t flags, std::vector<uint8_t> data, const SourceLocation& where) {
+void Parser::Add(ResName type, ResName name, uint16_t flags, std::vector<uint8_t> data,
+                 const SourceLocation& where) {
   for (size_t i = 0; i < out_.size(); ++i) {
     if (out_[i].type == type && out_[i].name == name) {
       throw CompileError(where, "resource " + name.Describe() + " of type " + type.Describe() +
-                                    " is already defined at line " + std::to_string(outWhere_[i].line));
+                                    " is already defined at line " +
+                                    std::to_string(outWhere_[i].line));
     }
   }
   out_.push_back({std::move(type), std::move(name), flags, std::move(data)});
@@ -188,7 +201,8 @@ void Parser::IconOrCursor(ResName name, bool cursor, const SourceLocation& where
         std::move(image.second), where);
   }
   nextImageId_ = static_cast<uint16_t>(nextImageId_ + group.images.size());
-  Add(ResName::Number(cursor ? 12 : 14), std::move(name), flags | kPure, std::move(group.directory), where);
+  Add(ResName::Number(cursor ? 12 : 14), std::move(name), flags | kPure, std::move(group.directory),
+      where);
 }
 
 void Parser::StringTable() {
@@ -204,7 +218,8 @@ void Parser::StringTable() {
     uint16_t id = Word("a string id or END");
     SkipComma();
     std::string text = ExpectString("the string's text");
-    if (text.size() > 255) throw CompileError(at, "string " + std::to_string(id) + " is longer than 255 characters");
+    if (text.size() > 255)
+      throw CompileError(at, "string " + std::to_string(id) + " is longer than 255 characters");
     auto [it, added] = strings_.emplace(id, std::make_pair(text, at));
     if (!added) {
       throw CompileError(at, "string " + std::to_string(id) + " is already defined at line " +
@@ -229,7 +244,8 @@ void Parser::FinishStringTables() {
       data.U8(s ? static_cast<uint32_t>(s->size()) : 0);
       if (s) data.Bytes(std::vector<uint8_t>(s->begin(), s->end()));
     }
-    out_.push_back({ResName::Number(6), ResName::Number(bundleId), stringFlags_, std::move(data.Data())});
+    out_.push_back(
+        {ResName::Number(6), ResName::Number(bundleId), stringFlags_, std::move(data.Data())});
     outWhere_.push_back({});
   }
 }
@@ -252,7 +268,8 @@ void Parser::UserData(ResName type, ResName name, const SourceLocation& where) {
     } else {
       bool isLong = in_.Peek().isLong;
       int64_t value = Number("a number, a string or END");
-      if (isLong) data.U32(static_cast<uint32_t>(value)); else data.U16(static_cast<uint32_t>(value));
+      if (isLong) data.U32(static_cast<uint32_t>(value));
+      else data.U16(static_cast<uint32_t>(value));
     }
     SkipComma();
   }
@@ -262,7 +279,8 @@ void Parser::UserData(ResName type, ResName name, const SourceLocation& where) {
 
 // ---- entry points ----
 
-CompileResult CompileScript(const std::filesystem::path& script, const std::vector<std::filesystem::path>& includeDirs) {
+CompileResult CompileScript(const std::filesystem::path& script,
+                            const std::vector<std::filesystem::path>& includeDirs) {
   Preprocessor in(includeDirs);
   in.Open(script);
   Parser parser(in);

@@ -43,7 +43,8 @@ class Parser {
   ResName Name(const char* what);
   uint16_t MemoryOptions(uint16_t flags);
   void SkipOptionalArguments();
-  void Add(ResName type, ResName name, uint16_t flags, std::vector<uint8_t> data, const SourceLocation& where);
+  void Add(ResName type, ResName name, uint16_t flags, std::vector<uint8_t> data,
+           const SourceLocation& where);
   void Dialog(ResName name, const SourceLocation& where);
   void Control(DialogSpec& dialog);
   void Bitmap(ResName name, const SourceLocation& where);

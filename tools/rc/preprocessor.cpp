@@ -7,19 +7,23 @@ namespace zt::rc {
 namespace fs = std::filesystem;
 namespace {
 
-bool IsPunct(const Token& t, const char* text) { return t.kind == TokenKind::Punct && t.text == text; }
+bool IsPunct(const Token& t, const char* text) {
+  return t.kind == TokenKind::Punct && t.text == text;
+}
 
 // Headers hold C or C++ code besides their directives; only the
 // directives mean something to the script.
 bool IsHeader(const fs::path& path) {
   std::string ext = path.extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".h" || ext == ".hh" || ext == ".hpp" || ext == ".hxx" || ext == ".c" || ext == ".cpp";
+  return ext == ".h" || ext == ".hh" || ext == ".hpp" || ext == ".hxx" || ext == ".c" ||
+         ext == ".cpp";
 }
 
 class VectorStream : public TokenStream {
  public:
-  explicit VectorStream(std::vector<Token> tokens, const SourceLocation& where) : tokens_(std::move(tokens)) {
+  explicit VectorStream(std::vector<Token> tokens, const SourceLocation& where)
+      : tokens_(std::move(tokens)) {
     end_.where = where;
   }
   const Token& Peek() override { return pos_ < tokens_.size() ? tokens_[pos_] : end_; }
@@ -34,9 +38,12 @@ class VectorStream : public TokenStream {
 
 }  // namespace
 
-Preprocessor::Preprocessor(std::vector<fs::path> includeDirs) : includeDirs_(std::move(includeDirs)) {}
+Preprocessor::Preprocessor(std::vector<fs::path> includeDirs)
+    : includeDirs_(std::move(includeDirs)) {}
 
-void Preprocessor::Open(const fs::path& path) { PushFile(path, nullptr); }
+void Preprocessor::Open(const fs::path& path) {
+  PushFile(path, nullptr);
+}
 
 void Preprocessor::OpenText(const std::string& source, const std::string& name) {
   PushText(source, name, false);
@@ -155,7 +162,8 @@ void Preprocessor::Directive(std::vector<Token> line, const Token& hash) {
     return;
   }
   if (name == "pragma") {
-    if (line.size() >= 2 && line[1].text == "once") onceFiles_.insert(fs::weakly_canonical(frames_.back().file));
+    if (line.size() >= 2 && line[1].text == "once")
+      onceFiles_.insert(fs::weakly_canonical(frames_.back().file));
     return;
   }
   if (name == "error") {
@@ -168,7 +176,8 @@ void Preprocessor::Directive(std::vector<Token> line, const Token& hash) {
 }
 
 void Preprocessor::Include(const std::vector<Token>& line) {
-  if (line.size() < 2 || line[1].text.size() < 2) throw CompileError(line[0].where, "#include needs a file name");
+  if (line.size() < 2 || line[1].text.size() < 2)
+    throw CompileError(line[0].where, "#include needs a file name");
   const std::string& raw = line[1].text;
   bool quoted = raw.front() == '"' && raw.back() == '"';
   bool angled = raw.front() == '<' && raw.back() == '>';
@@ -225,7 +234,8 @@ bool Preprocessor::Condition(const std::vector<Token>& line, size_t from, const 
       }
       Token value = line[i];
       value.kind = TokenKind::Number;
-      value.value = (macros_.count(line[nameAt].text) || functionMacros_.count(line[nameAt].text)) ? 1 : 0;
+      value.value =
+          (macros_.count(line[nameAt].text) || functionMacros_.count(line[nameAt].text)) ? 1 : 0;
       tokens.push_back(value);
       i = nameAt + (paren ? 1 : 0);
       continue;
@@ -234,8 +244,11 @@ bool Preprocessor::Condition(const std::vector<Token>& line, size_t from, const 
   }
   if (tokens.empty()) throw CompileError(where.where, "#" + where.text + " needs an expression");
   VectorStream stream(std::move(tokens), where.where);
-  int64_t value = EvaluateExpression(stream, [](const Token&) { return std::optional<int64_t>(); }, true);
-  if (!stream.AtEnd()) throw CompileError(stream.Peek().where, "unexpected '" + stream.Peek().text + "' in #" + where.text);
+  int64_t value = EvaluateExpression(
+      stream, [](const Token&) { return std::optional<int64_t>(); }, true);
+  if (!stream.AtEnd())
+    throw CompileError(stream.Peek().where,
+                       "unexpected '" + stream.Peek().text + "' in #" + where.text);
   return value != 0;
 }
 
@@ -243,7 +256,8 @@ bool Preprocessor::Condition(const std::vector<Token>& line, size_t from, const 
 // to the closing parenthesis.
 bool Preprocessor::HasInclude(const std::vector<Token>& line, size_t& at) {
   const Token& start = line[at];
-  if (at + 1 >= line.size() || !IsPunct(line[at + 1], "(")) throw CompileError(start.where, "__has_include needs (file)");
+  if (at + 1 >= line.size() || !IsPunct(line[at + 1], "("))
+    throw CompileError(start.where, "__has_include needs (file)");
   std::string name;
   bool quoted = false;
   size_t i = at + 2;
@@ -277,7 +291,8 @@ void Preprocessor::If(const std::vector<Token>& line, size_t from, const Token& 
 }
 
 void Preprocessor::Elif(const std::vector<Token>& line, const Token& where) {
-  if (conditionals_.size() <= frames_.back().conditionalDepth) throw CompileError(where.where, "#elif without #if");
+  if (conditionals_.size() <= frames_.back().conditionalDepth)
+    throw CompileError(where.where, "#elif without #if");
   Conditional& c = conditionals_.back();
   if (c.seenElse) throw CompileError(where.where, "#elif after #else");
   if (c.taken || !c.parentActive) {
@@ -289,7 +304,8 @@ void Preprocessor::Elif(const std::vector<Token>& line, const Token& where) {
 }
 
 void Preprocessor::Else(const Token& where) {
-  if (conditionals_.size() <= frames_.back().conditionalDepth) throw CompileError(where.where, "#else without #if");
+  if (conditionals_.size() <= frames_.back().conditionalDepth)
+    throw CompileError(where.where, "#else without #if");
   Conditional& c = conditionals_.back();
   if (c.seenElse) throw CompileError(where.where, "second #else");
   c.seenElse = true;
@@ -298,14 +314,16 @@ void Preprocessor::Else(const Token& where) {
 }
 
 void Preprocessor::EndIf(const Token& where) {
-  if (conditionals_.size() <= frames_.back().conditionalDepth) throw CompileError(where.where, "#endif without #if");
+  if (conditionals_.size() <= frames_.back().conditionalDepth)
+    throw CompileError(where.where, "#endif without #if");
   conditionals_.pop_back();
 }
 
 void Preprocessor::Expand(const Token& token, std::vector<Token>& out, int depth) {
   if (token.kind == TokenKind::Identifier) {
     if (functionMacros_.count(token.text)) {
-      throw CompileError(token.where, "'" + token.text + "' is a macro with parameters, which scripts cannot use");
+      throw CompileError(
+          token.where, "'" + token.text + "' is a macro with parameters, which scripts cannot use");
     }
     auto macro = macros_.find(token.text);
     if (macro != macros_.end() && !expanding_.count(token.text)) {
@@ -339,7 +357,8 @@ fs::path Preprocessor::FindFile(const std::string& name, const SourceLocation& w
       return candidate;
     }
   }
-  throw CompileError(where, "cannot find file '" + name + "' beside the script or on the include path");
+  throw CompileError(where,
+                     "cannot find file '" + name + "' beside the script or on the include path");
 }
 
 }  // namespace zt::rc

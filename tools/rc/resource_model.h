@@ -38,8 +38,14 @@ struct Resource {
 class ByteWriter {
  public:
   void U8(uint32_t v) { bytes_.push_back(static_cast<uint8_t>(v)); }
-  void U16(uint32_t v) { U8(v); U8(v >> 8); }
-  void U32(uint32_t v) { U16(v); U16(v >> 16); }
+  void U16(uint32_t v) {
+    U8(v);
+    U8(v >> 8);
+  }
+  void U32(uint32_t v) {
+    U16(v);
+    U16(v >> 16);
+  }
   // The text and its terminating NUL.
   void Str(const std::string& s) {
     bytes_.insert(bytes_.end(), s.begin(), s.end());
@@ -47,7 +53,9 @@ class ByteWriter {
   }
   void Bytes(const std::vector<uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); }
   // Zero bytes up to the next multiple of four.
-  void Align4() { while (bytes_.size() % 4) U8(0); }
+  void Align4() {
+    while (bytes_.size() % 4) U8(0);
+  }
   void PatchU16(size_t at, uint32_t v) {
     bytes_[at] = static_cast<uint8_t>(v);
     bytes_[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -64,7 +72,7 @@ std::vector<uint8_t> WriteResImage(const std::vector<Resource>& resources);
 
 // The .RES image wrapped in the block that is linked into a program (see
 // rsrc/block_format.h), as a C++ source defining it in the zt_rsrc section.
-std::string WriteEmbeddingSource(const std::vector<uint8_t>& resImage, const std::string& symbolSuffix,
-                                 const std::string& scriptName);
+std::string WriteEmbeddingSource(const std::vector<uint8_t>& resImage,
+                                 const std::string& symbolSuffix, const std::string& scriptName);
 
 }  // namespace zt::rc

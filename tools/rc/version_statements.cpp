@@ -53,20 +53,27 @@ void Parser::VersionInfo(ResName name, const SourceLocation& where) {
     Token t = in_.Next();
     if (IsKeyword(t, "FILEVERSION")) versionPair(fixed.fileMS, fixed.fileLS);
     else if (IsKeyword(t, "PRODUCTVERSION")) versionPair(fixed.productMS, fixed.productLS);
-    else if (IsKeyword(t, "FILEFLAGSMASK")) fixed.flagsMask = static_cast<uint32_t>(Number("a flags mask"));
+    else if (IsKeyword(t, "FILEFLAGSMASK"))
+      fixed.flagsMask = static_cast<uint32_t>(Number("a flags mask"));
     else if (IsKeyword(t, "FILEFLAGS")) fixed.flags = static_cast<uint32_t>(Number("file flags"));
-    else if (IsKeyword(t, "FILEOS")) fixed.os = static_cast<uint32_t>(Number("an operating system"));
+    else if (IsKeyword(t, "FILEOS"))
+      fixed.os = static_cast<uint32_t>(Number("an operating system"));
     else if (IsKeyword(t, "FILETYPE")) fixed.type = static_cast<uint32_t>(Number("a file type"));
-    else if (IsKeyword(t, "FILESUBTYPE")) fixed.subtype = static_cast<uint32_t>(Number("a file subtype"));
-    else Unexpected(t, "FILEVERSION, PRODUCTVERSION, FILEFLAGSMASK, FILEFLAGS, FILEOS, FILETYPE, FILESUBTYPE or BEGIN");
+    else if (IsKeyword(t, "FILESUBTYPE"))
+      fixed.subtype = static_cast<uint32_t>(Number("a file subtype"));
+    else
+      Unexpected(t,
+                 "FILEVERSION, PRODUCTVERSION, FILEFLAGSMASK, FILEFLAGS, FILEOS, FILETYPE, "
+                 "FILESUBTYPE or BEGIN");
   }
   in_.Next();
 
   ByteWriter out;
   size_t root = OpenBlock(out, "VS_VERSION_INFO");
   out.PatchU16(root + 2, 52);
-  for (uint32_t v : {kFixedSignature, kFixedStructVersion, fixed.fileMS, fixed.fileLS, fixed.productMS,
-                     fixed.productLS, fixed.flagsMask, fixed.flags, fixed.os, fixed.type, fixed.subtype, 0u, 0u}) {
+  for (uint32_t v : {kFixedSignature, kFixedStructVersion, fixed.fileMS, fixed.fileLS,
+                     fixed.productMS, fixed.productLS, fixed.flagsMask, fixed.flags, fixed.os,
+                     fixed.type, fixed.subtype, 0u, 0u}) {
     out.U32(v);
   }
   while (!AtEnd()) VersionBlock(out);
@@ -98,7 +105,8 @@ void Parser::VersionValue(ByteWriter& out) {
     } else {
       bool isLong = in_.Peek().isLong;
       int64_t value = Number("a text or a number");
-      if (isLong) out.U32(static_cast<uint32_t>(value)); else out.U16(static_cast<uint32_t>(value));
+      if (isLong) out.U32(static_cast<uint32_t>(value));
+      else out.U16(static_cast<uint32_t>(value));
     }
   }
   out.PatchU16(start + 2, static_cast<uint32_t>(out.Size() - valueStart));

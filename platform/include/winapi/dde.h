@@ -57,7 +57,7 @@ typedef struct tagDDEDATA {
   WORD fResponse : 1;  // the answer to a request, not an advise update
   WORD fRelease : 1;   // the receiver frees the block
   WORD reserved : 1;
-  WORD fAckReq : 1;    // the receiver acknowledges with WM_DDE_ACK
+  WORD fAckReq : 1;  // the receiver acknowledges with WM_DDE_ACK
   short cfFormat;
   BYTE Value[1];
 } DDEDATA;

@@ -31,14 +31,13 @@ int DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC 
 // The template is a compiled dialog template in memory, as the resource
 // compiler writes it (docs/architecture/dlgmgr.md).
 int DialogBoxIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc);
-int DialogBoxIndirectParam(HINSTANCE instance, const void* dialogTemplate, HWND owner,
-                           DLGPROC proc, LPARAM initParam);
+int DialogBoxIndirectParam(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc,
+                           LPARAM initParam);
 // Modeless: the program's own loop passes messages through IsDialogMessage.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc);
 HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM initParam);
-HWND CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner,
-                          DLGPROC proc);
+HWND CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner, DLGPROC proc);
 HWND CreateDialogIndirectParam(HINSTANCE instance, const void* dialogTemplate, HWND owner,
                                DLGPROC proc, LPARAM initParam);
 // Ends a modal dialog with `result` (it returns from DialogBox once the
@@ -175,8 +174,8 @@ typedef struct tagDELETEITEMSTRUCT {
 
 // ============================================================ edits
 
-#define EM_GETSEL (WM_USER + 0)   // MAKELONG(start, end)
-#define EM_SETSEL (WM_USER + 1)   // lParam MAKELONG(start, end); end -1: to the end
+#define EM_GETSEL (WM_USER + 0)  // MAKELONG(start, end)
+#define EM_SETSEL (WM_USER + 1)  // lParam MAKELONG(start, end); end -1: to the end
 #define EM_GETRECT (WM_USER + 2)
 #define EM_LINESCROLL (WM_USER + 6)  // lParam MAKELONG(lines, columns)
 #define EM_GETMODIFY (WM_USER + 8)
@@ -185,7 +184,7 @@ typedef struct tagDELETEITEMSTRUCT {
 #define EM_LINEINDEX (WM_USER + 11)
 #define EM_LINELENGTH (WM_USER + 17)
 #define EM_REPLACESEL (WM_USER + 18)
-#define EM_GETLINE (WM_USER + 20)  // the buffer's first WORD is its size
+#define EM_GETLINE (WM_USER + 20)    // the buffer's first WORD is its size
 #define EM_LIMITTEXT (WM_USER + 21)  // wParam 0: the largest limit
 #define EM_CANUNDO (WM_USER + 22)
 #define EM_UNDO (WM_USER + 23)

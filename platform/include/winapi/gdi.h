@@ -8,7 +8,7 @@
 
 #define RGB(r, g, b) \
   ((COLORREF)(((BYTE)(r)) | (((WORD)(BYTE)(g)) << 8) | (((DWORD)(BYTE)(b)) << 16)))
-#define GetRValue(c) ((BYTE)((c) & 0xFF))
+#define GetRValue(c) ((BYTE)((c)&0xFF))
 #define GetGValue(c) ((BYTE)(((c) >> 8) & 0xFF))
 #define GetBValue(c) ((BYTE)(((c) >> 16) & 0xFF))
 #define CLR_INVALID 0xFFFFFFFF
@@ -342,8 +342,8 @@ typedef struct tagTEXTMETRIC {
 } TEXTMETRIC, *LPTEXTMETRIC;
 
 HFONT CreateFontIndirect(const LOGFONT* font);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                  BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
 BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics);
 int GetTextFace(HDC dc, int size, LPSTR face);
@@ -352,8 +352,8 @@ int GetTextFace(HDC dc, int size, LPSTR face);
 #define RASTER_FONTTYPE 0x0001
 #define DEVICE_FONTTYPE 0x0002
 #define TRUETYPE_FONTTYPE 0x0004
-typedef int(CALLBACK* FONTENUMPROC)(const LOGFONT* font, const TEXTMETRIC* metrics,
-                                    int fontType, LPARAM data);
+typedef int(CALLBACK* FONTENUMPROC)(const LOGFONT* font, const TEXTMETRIC* metrics, int fontType,
+                                    LPARAM data);
 int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
 
 #define TA_NOUPDATECP 0
@@ -381,8 +381,8 @@ BOOL GetCharWidth(HDC dc, UINT first, UINT last, LPINT widths);
 // Text with tabs expanded to the given stops (pixels from `tabOrigin`; no
 // stops: every 8 average character widths; one stop: every that many
 // pixels). Both return MAKELONG(width, height).
-LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int length, int tabCount,
-                   const int* tabStops, int tabOrigin);
+LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int length, int tabCount, const int* tabStops,
+                   int tabOrigin);
 DWORD GetTabbedTextExtent(HDC dc, LPCSTR text, int length, int tabCount, const int* tabStops);
 
 #define DT_TOP 0x0000

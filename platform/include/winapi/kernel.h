@@ -121,7 +121,7 @@ int DosGetCurrentDir(int drive, LPSTR buffer, UINT size);
 // DOSERR_ACCESS_DENIED when the name exists, DOSERR_PATH_NOT_FOUND when
 // its parent does not.
 int DosMakeDir(LPCSTR path);
-int DosRemoveDir(LPCSTR path);  // the directory must be empty and no drive's current one
+int DosRemoveDir(LPCSTR path);   // the directory must be empty and no drive's current one
 int DosDeleteFile(LPCSTR path);  // read-only files are refused
 // Never replaces an existing file; both paths on the same drive.
 int DosRenameFile(LPCSTR oldPath, LPCSTR newPath);
@@ -170,8 +170,8 @@ void DosFindClose(LPDOSFINDDATA found);
 
 // A file name without a directory lives in the Windows directory.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
-int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
-                            LPSTR buffer, int size, LPCSTR fileName);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR fileName);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 // The same on WIN.INI in the Windows directory.
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
@@ -204,7 +204,7 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
 HGLOBAL GlobalReAlloc(HGLOBAL memory, DWORD bytes, UINT flags);
 LPVOID GlobalLock(HGLOBAL memory);
-BOOL GlobalUnlock(HGLOBAL memory);  // nonzero while still locked
+BOOL GlobalUnlock(HGLOBAL memory);   // nonzero while still locked
 HGLOBAL GlobalFree(HGLOBAL memory);  // NULL on success
 DWORD GlobalSize(HGLOBAL memory);    // 0 for an invalid handle
 UINT GlobalFlags(HGLOBAL memory);

@@ -408,8 +408,8 @@ LONG_PTR SetClassLong(HWND hwnd, int index, LONG_PTR value);
 // display; child windows get handles 1..0xFFFE that fit in 16 bits.
 HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                   int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
-                    int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                     LPVOID param);
 // Destroys owned windows first, then sends WM_DESTROY to the window, then
 // destroys its children (each completely), then sends WM_NCDESTROY.
@@ -674,9 +674,9 @@ HTASK GetCurrentTask(void);
 // ============================================================ help
 
 // Commands of WinHelp.
-#define HELP_CONTEXT 0x0001     // data: the topic's context number
-#define HELP_QUIT 0x0002        // the owner is done with help
-#define HELP_INDEX 0x0003       // the contents topic
+#define HELP_CONTEXT 0x0001  // data: the topic's context number
+#define HELP_QUIT 0x0002     // the owner is done with help
+#define HELP_INDEX 0x0003    // the contents topic
 #define HELP_CONTENTS 0x0003
 #define HELP_HELPONHELP 0x0004  // help on using help
 #define HELP_KEY 0x0101         // the topic of a keyword: use WinHelpKey

@@ -29,7 +29,9 @@ help::File Compiled(const std::string& source) {
   return file;
 }
 
-std::vector<uint8_t> Bytes() { return help::WriteFile(Compiled(kSource)); }
+std::vector<uint8_t> Bytes() {
+  return help::WriteFile(Compiled(kSource));
+}
 
 std::string ReadError(const std::vector<uint8_t>& bytes) {
   help::File file;
@@ -104,7 +106,8 @@ TEST(HelpCompiler, FaultsInTheSourceNameTheirLine) {
   const Case cases[] = {
       {"% T\n== 1 A\n== 1 B\n", "line 3: context 1 is given to two topics"},
       {"% T\n== 1 A\nSee [there](5).\n", "line 3: a jump to context 5, which no topic has"},
-      {"% T\n== 1 A\nSee [there](five).\n", "line 3: the jump to \"five\" does not name a context number"},
+      {"% T\n== 1 A\nSee [there](five).\n",
+       "line 3: the jump to \"five\" does not name a context number"},
       {"% T\n== 1 A\nA **bold start.\n", "line 3: \"**\" is not closed"},
       {"% T\n== A\n", "line 2: a topic line is \"== <context> <title>\""},
       {"% T\nText.\n== 1 A\n", "line 2: text before the first topic"},
@@ -164,7 +167,8 @@ TEST(HelpFile, DamagedFilesGiveAClearError) {
   const Case cases[] = {
       {"empty", {}, "is not a help file"},
       {"another kind of file", std::vector<uint8_t>(good.size(), 'x'), "is not a help file"},
-      {"another version", with(6, 9), "was made for another version of the help program (format 9)"},
+      {"another version", with(6, 9),
+       "was made for another version of the help program (format 9)"},
       {"longer than it says", longer, "is damaged"},
       {"a topic's context no jump finds", with(firstContext, 99), "is damaged"},
       {"a section larger than the file", with(12, 0xFF), "is damaged"},

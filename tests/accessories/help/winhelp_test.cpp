@@ -69,9 +69,7 @@ class WinHelpTest : public ::testing::Test {
     return std::make_unique<Child>(
         std::vector<std::string>{BinaryDir() + "/help_client", "hold", file, command, data});
   }
-  static EngineView Query() {
-    return Parse(RunOutput({BinaryDir() + "/help_client", "query"}));
-  }
+  static EngineView Query() { return Parse(RunOutput({BinaryDir() + "/help_client", "query"})); }
   // The engine as the holding client saw it after its request.
   static EngineView Seen(Child& client) { return Parse(client.WaitFor("engine ", kLineMs)); }
   static bool EngineGoes() {

@@ -48,7 +48,8 @@ TEST_F(OwnerDrawTest, MousePressAndReleaseDrawFocusThenSelection) {
   POINT p = CentreOf(arrow);
   Screen().MouseDown(p.x, p.y);
   Pump(dialog);
-  EXPECT_EQ(drawn, (std::vector<Drawn>{{ODA_FOCUS, ODS_FOCUS}, {ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}));
+  EXPECT_EQ(drawn,
+            (std::vector<Drawn>{{ODA_FOCUS, ODS_FOCUS}, {ODA_SELECT, ODS_SELECTED | ODS_FOCUS}}));
   EXPECT_EQ(Clicks(), 0u);
   drawn.clear();
   Screen().MouseUp(p.x, p.y);

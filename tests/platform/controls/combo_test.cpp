@@ -23,7 +23,8 @@ class ComboTest : public DialogTest {
   std::vector<int> Codes() {
     std::vector<int> out;
     for (const Command& c : CommandsFrom(kCombo))
-      if (c.code != CBN_SETFOCUS && c.code != CBN_KILLFOCUS && c.code != CBN_EDITUPDATE) out.push_back(c.code);
+      if (c.code != CBN_SETFOCUS && c.code != CBN_KILLFOCUS && c.code != CBN_EDITUPDATE)
+        out.push_back(c.code);
     return out;
   }
   HWND dialog = nullptr;
@@ -78,8 +79,12 @@ TEST_F(ComboTest, EscapeClosesTheListAndKeepsTheOldChoice) {
 TEST_F(ComboTest, SimpleComboShowsTheListSelectionInItsFieldAndFindsExactly) {
   Open(CBS_SIMPLE | CBS_SORT, 63);
   Add({"Startup", "Accessories", "Main"});
-  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("startup")), 2);
-  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Start")), CB_ERR);
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>("startup")),
+            2);
+  EXPECT_EQ(SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>("Start")),
+            CB_ERR);
   char text[40];
   SendMessage(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "Accessories");

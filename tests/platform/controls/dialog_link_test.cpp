@@ -68,7 +68,8 @@ struct FocusCase {
   DWORD style;
 };
 
-class FocusReportTest : public ControlsAloneTest, public ::testing::WithParamInterface<FocusCase> {};
+class FocusReportTest : public ControlsAloneTest,
+                        public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(FocusReportTest, AControlTakingTheFocusTellsItsDialog) {
   HWND control = Control(GetParam().cls, GetParam().style, 1);

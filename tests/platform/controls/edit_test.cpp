@@ -31,16 +31,16 @@ TEST_P(LayoutTest, LinesBreakAtHardBreaksAndAfterBlanks) {
   for (size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].next, lines[i + 1].start);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LayoutTest,
-    ::testing::Values(LayoutCase{"", 100, true, {""}},
-                      LayoutCase{"abc def ghi", 70, true, {"abc def", "ghi"}},
-                      LayoutCase{"abc   def", 40, true, {"abc", "def"}},
-                      LayoutCase{"abcdefghij", 50, true, {"abcde", "fghij"}},
-                      LayoutCase{"a\r\n\r\nb", 100, true, {"a", "", "b"}},
-                      LayoutCase{"ab\r\n", 100, true, {"ab", ""}},
-                      LayoutCase{"one two three", 40, false, {"one two three"}},
-                      LayoutCase{"x\ny", 100, true, {"x", "y"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest,
+                         ::testing::Values(LayoutCase{"", 100, true, {""}},
+                                           LayoutCase{"abc def ghi", 70, true, {"abc def", "ghi"}},
+                                           LayoutCase{"abc   def", 40, true, {"abc", "def"}},
+                                           LayoutCase{"abcdefghij", 50, true, {"abcde", "fghij"}},
+                                           LayoutCase{"a\r\n\r\nb", 100, true, {"a", "", "b"}},
+                                           LayoutCase{"ab\r\n", 100, true, {"ab", ""}},
+                                           LayoutCase{
+                                               "one two three", 40, false, {"one two three"}},
+                                           LayoutCase{"x\ny", 100, true, {"x", "y"}}));
 
 constexpr int kField = 100;
 
@@ -86,7 +86,8 @@ class EditTest : public DialogTest {
   }
   void Type(const std::string& s) {
     for (char ch : s) {
-      unsigned vk = (ch >= 'a' && ch <= 'z') ? static_cast<unsigned>(ch - 'a' + 'A') : static_cast<unsigned>(ch);
+      unsigned vk = (ch >= 'a' && ch <= 'z') ? static_cast<unsigned>(ch - 'a' + 'A')
+                                             : static_cast<unsigned>(ch);
       Screen().Type(vk, static_cast<unsigned char>(ch));
     }
     Pump(dialog);

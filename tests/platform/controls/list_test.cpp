@@ -24,7 +24,8 @@ class ListTest : public DialogTest {
   std::vector<LRESULT> Data() {
     std::vector<LRESULT> out;
     LRESULT n = SendMessage(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) out.push_back(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    for (LRESULT i = 0; i < n; ++i)
+      out.push_back(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
     return out;
   }
   size_t Notified(int code) const { return CountCommands(kList, code); }
@@ -94,7 +95,8 @@ TEST_F(ListTest, OwnerDrawnListTellsTheFocusAndSelectionInEachDrawRequest) {
     }
     if (message != WM_DRAWITEM) return std::nullopt;
     auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-    drawn.push_back({static_cast<int>(d->itemID), d->itemAction, d->itemState & (ODS_SELECTED | ODS_FOCUS)});
+    drawn.push_back(
+        {static_cast<int>(d->itemID), d->itemAction, d->itemState & (ODS_SELECTED | ODS_FOCUS)});
     return TRUE;
   };
   Open(LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED);
@@ -111,17 +113,21 @@ TEST_F(ListTest, OwnerDrawnListTellsTheFocusAndSelectionInEachDrawRequest) {
   };
   const Step steps[] = {
       {"empty list loses the focus", [&] { SetFocus(ok); }, {{-1, ODA_FOCUS, 0}}},
-      {"items, no selection, focus back", [&] {
+      {"items, no selection, focus back",
+       [&] {
          for (LPARAM v : {30, 10}) SendMessage(list, LB_ADDSTRING, 0, v);
          Pump(dialog);
          drawn.clear();
          SetFocus(list);
-       }, {}},
-      {"selected by the program", [&] { SendMessage(list, LB_SETCURSEL, 1, 0); },
+       },
+       {}},
+      {"selected by the program",
+       [&] { SendMessage(list, LB_SETCURSEL, 1, 0); },
        {{1, ODA_SELECT, both}, {1, ODA_FOCUS, both}}},
       {"focus to the button", [&] { SetFocus(ok); }, {{1, ODA_FOCUS, ODS_SELECTED}}},
       {"focus back", [&] { SetFocus(list); }, {{1, ODA_FOCUS, both}}},
-      {"up key", [&] { Key(dialog, VK_UP); },
+      {"up key",
+       [&] { Key(dialog, VK_UP); },
        {{1, ODA_SELECT, 0}, {0, ODA_SELECT, both}, {0, ODA_FOCUS, both}}},
   };
   for (const Step& step : steps) {
@@ -134,7 +140,8 @@ TEST_F(ListTest, OwnerDrawnListTellsTheFocusAndSelectionInEachDrawRequest) {
 
 TEST_F(ListTest, KeysAndClicksChangeTheSelectionAndNotify) {
   Open(LBS_NOTIFY);
-  for (const char* s : {"alpha", "beta", "gamma", "delta"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  for (const char* s : {"alpha", "beta", "gamma", "delta"})
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   SendMessage(list, LB_SETCURSEL, 0, 0);
   EXPECT_EQ(Notified(LBN_SELCHANGE), 0u);  // not for the program's own changes
   SetFocus(list);
@@ -159,13 +166,19 @@ TEST_F(ListTest, KeysAndClicksChangeTheSelectionAndNotify) {
 
 TEST_F(ListTest, StringListSortsWithoutRegardToCaseAndFinds) {
   Open(LBS_SORT);
-  for (const char* s : {"Startup", "accessories", "Games", "main"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  for (const char* s : {"Startup", "accessories", "Games", "main"})
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   char text[32];
   SendMessage(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "Games");
-  EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("MAIN")), 2);
-  EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("st")), 3);
-  EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("ma")), LB_ERR);
+  EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>("MAIN")),
+            2);
+  EXPECT_EQ(
+      SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("st")), 3);
+  EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                        reinterpret_cast<LPARAM>("ma")),
+            LB_ERR);
   EXPECT_EQ(SendMessage(list, LB_DELETESTRING, 0, 0), 3);
   EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 0, 0), 5);
 }

@@ -47,7 +47,8 @@ void TemplateBuilder::Str(const std::string& s) {
 
 TemplateBuilder& TemplateBuilder::Control(const std::string& cls, const std::string& text, int id,
                                           DWORD style, int x, int y, int cx, int cy) {
-  static const char* const kClasses[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+  static const char* const kClasses[] = {"BUTTON",  "EDIT",      "STATIC",
+                                         "LISTBOX", "SCROLLBAR", "COMBOBOX"};
   Word(static_cast<uint16_t>(x));
   Word(static_cast<uint16_t>(y));
   Word(static_cast<uint16_t>(cx));
@@ -57,10 +58,8 @@ TemplateBuilder& TemplateBuilder::Control(const std::string& cls, const std::str
   int byte = -1;
   for (int i = 0; i < 6; ++i)
     if (cls == kClasses[i]) byte = 0x80 + i;
-  if (byte >= 0)
-    items_.push_back(static_cast<uint8_t>(byte));
-  else
-    Str(cls);
+  if (byte >= 0) items_.push_back(static_cast<uint8_t>(byte));
+  else Str(cls);
   Str(text);
   items_.push_back(0);  // no creation data
   ++count_;
@@ -98,12 +97,12 @@ INT_PTR CALLBACK DialogTest::Proc(HWND dialog, UINT message, WPARAM wParam, LPAR
       if (t->onInit) t->onInit(dialog);
       return t->initResult;
     case WM_COMMAND:
-      t->commands.push_back(Command{static_cast<int>(wParam), static_cast<int16_t>(HIWORD(lParam))});
+      t->commands.push_back(
+          Command{static_cast<int>(wParam), static_cast<int16_t>(HIWORD(lParam))});
       if (t->endOnCommand && (wParam == IDOK || wParam == IDCANCEL))
         EndDialog(dialog, static_cast<int>(wParam));
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -23,7 +23,8 @@ void CALLBACK TypeIntoBox(HWND, UINT, UINT id, DWORD) {
 
 class MessageBoxTest : public DialogTest {
  protected:
-  int Show(UINT type, std::vector<KeyPress> keys, const char* text = "Question?", HWND owner = nullptr) {
+  int Show(UINT type, std::vector<KeyPress> keys, const char* text = "Question?",
+           HWND owner = nullptr) {
     g_keys = std::move(keys);
     SetTimer(nullptr, 0, 10, TypeIntoBox);
     return MessageBox(owner, text, "Zentraver", type);
@@ -40,7 +41,8 @@ struct ResultCase {
   int expected;
 };
 
-class MessageBoxResultTest : public MessageBoxTest, public ::testing::WithParamInterface<ResultCase> {};
+class MessageBoxResultTest : public MessageBoxTest,
+                             public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(MessageBoxResultTest, KeysGiveTheDocumentedResults) {
   EXPECT_EQ(Show(GetParam().type, GetParam().keys), GetParam().expected);
@@ -48,18 +50,18 @@ TEST_P(MessageBoxResultTest, KeysGiveTheDocumentedResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, MessageBoxResultTest,
-    ::testing::Values(
-        ResultCase{MB_OK, {{VK_RETURN, '\r'}}, IDOK},
-        ResultCase{MB_OK | MB_ICONINFORMATION, {{VK_ESCAPE, 27}}, IDOK},
-        ResultCase{MB_OKCANCEL | MB_ICONQUESTION, {{VK_ESCAPE, 27}}, IDCANCEL},
-        ResultCase{MB_OKCANCEL, {{VK_RETURN, '\r'}}, IDOK},
-        ResultCase{MB_OKCANCEL, {{VK_TAB, '\t'}, {VK_SPACE, ' '}}, IDCANCEL},
-        ResultCase{MB_YESNO | MB_ICONQUESTION, {{VK_RETURN, '\r'}}, IDYES},
-        ResultCase{MB_YESNO | MB_DEFBUTTON2, {{VK_RETURN, '\r'}}, IDNO},
-        ResultCase{MB_YESNO, {{'N', 'n'}}, IDNO},
-        // A box without Cancel waits for an answer: Esc does nothing.
-        ResultCase{MB_YESNO | MB_ICONEXCLAMATION, {{VK_ESCAPE, 27}, {'Y', 'y'}}, IDYES},
-        ResultCase{MB_OK | MB_ICONHAND | MB_SYSTEMMODAL, {{VK_SPACE, ' '}}, IDOK}));
+    ::testing::Values(ResultCase{MB_OK, {{VK_RETURN, '\r'}}, IDOK},
+                      ResultCase{MB_OK | MB_ICONINFORMATION, {{VK_ESCAPE, 27}}, IDOK},
+                      ResultCase{MB_OKCANCEL | MB_ICONQUESTION, {{VK_ESCAPE, 27}}, IDCANCEL},
+                      ResultCase{MB_OKCANCEL, {{VK_RETURN, '\r'}}, IDOK},
+                      ResultCase{MB_OKCANCEL, {{VK_TAB, '\t'}, {VK_SPACE, ' '}}, IDCANCEL},
+                      ResultCase{MB_YESNO | MB_ICONQUESTION, {{VK_RETURN, '\r'}}, IDYES},
+                      ResultCase{MB_YESNO | MB_DEFBUTTON2, {{VK_RETURN, '\r'}}, IDNO},
+                      ResultCase{MB_YESNO, {{'N', 'n'}}, IDNO},
+                      // A box without Cancel waits for an answer: Esc does nothing.
+                      ResultCase{
+                          MB_YESNO | MB_ICONEXCLAMATION, {{VK_ESCAPE, 27}, {'Y', 'y'}}, IDYES},
+                      ResultCase{MB_OK | MB_ICONHAND | MB_SYSTEMMODAL, {{VK_SPACE, ' '}}, IDOK}));
 
 TEST_F(MessageBoxTest, OwnerIsDisabledMeanwhileAndNoBeepIsMade) {
   WNDCLASS wc{};
@@ -120,7 +122,9 @@ TEST_F(MessageBoxTest, LongTextIsWrappedAndEmptyLinesStayParagraphBreaks) {
   auto show = [this](const char* text) { return Show(MB_OK, {{VK_RETURN, '\r'}}, text); };
   Measured one = MeasureBox(*this, "Short line.", show);
   Measured paragraphs = MeasureBox(
-      *this, "This will exit the Zentraver application.\n\nDo you really want to go ahead and exit?", show);
+      *this,
+      "This will exit the Zentraver application.\n\nDo you really want to go ahead and exit?",
+      show);
   std::string longText;
   for (int i = 0; i < 40; ++i) longText += "word ";
   Measured wrapped = MeasureBox(*this, longText.c_str(), show);

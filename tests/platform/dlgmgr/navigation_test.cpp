@@ -15,7 +15,8 @@ class NavigationTest : public DialogTest {
                       120, "Navigation");
     t.Control("STATIC", "&Name:", -1, SS_LEFT, 4, 6, 30, 8)
         .Control("EDIT", "", kName, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 40, 4, 100, 12)
-        .Control("BUTTON", "&Red", kRadio1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 20, 50, 10)
+        .Control("BUTTON", "&Red", kRadio1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 4, 20, 50,
+                 10)
         .Control("BUTTON", "&Green", kRadio2, BS_AUTORADIOBUTTON, 4, 32, 50, 10)
         .Control("BUTTON", "&Blue", kRadio3, BS_AUTORADIOBUTTON, 4, 44, 50, 10)
         .Control("BUTTON", "&Loud", kCheck, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 4, 58, 50, 10)

@@ -26,7 +26,8 @@ UINT g_stage = 0;
 class ShowcaseTest : public DialogTest {
  protected:
   TemplateBuilder Template() {
-    TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 4, 4, 300, 200, "Every control");
+    TemplateBuilder t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 4, 4, 300, 200,
+                      "Every control");
     t.Control("BUTTON", "Time", -1, BS_GROUPBOX, 4, 2, 90, 30)
         .Control("STATIC", "9:05am", kTime, SS_CENTER, 10, 12, 60, 10)
         .Control("BUTTON", "", kArrow, BS_OWNERDRAW | WS_TABSTOP, 74, 12, 10, 10)
@@ -34,17 +35,25 @@ class ShowcaseTest : public DialogTest {
         .Control("STATIC", "", -1, SS_GRAYFRAME, 144, 4, 40, 20)
         .Control("STATIC", "", -1, SS_GRAYRECT, 188, 4, 6, 6)
         .Control("STATIC", "", -1, SS_ICON, 200, 4, 18, 20)
-        .Control("EDIT", "", kText, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_TABSTOP, 4, 36, 140, 30)
+        .Control("EDIT", "", kText,
+                 ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_BORDER | WS_TABSTOP, 4, 36, 140,
+                 30)
         .Control("STATIC", "&Path:", -1, SS_LEFT, 150, 36, 20, 8)
-        .Control("EDIT", "", kPath, ES_AUTOHSCROLL | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, 172, 36, 80, 12)
+        .Control("EDIT", "", kPath, ES_AUTOHSCROLL | ES_UPPERCASE | WS_BORDER | WS_TABSTOP, 172, 36,
+                 80, 12)
         .Control("EDIT", "1 hour", kDuration, ES_CENTER | ES_READONLY | WS_BORDER, 172, 52, 60, 12)
         .Control("BUTTON", "Sound &alarm", kAlarm, BS_AUTOCHECKBOX | WS_TABSTOP, 4, 70, 70, 10)
-        .Control("BUTTON", "&Once", kOnce, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 80, 70, 40, 10)
+        .Control("BUTTON", "&Once", kOnce, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 80, 70, 40,
+                 10)
         .Control("BUTTON", "&Daily", kDaily, BS_AUTORADIOBUTTON, 80, 82, 40, 10)
-        .Control("LISTBOX", "", kList, LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED | LBS_USETABSTOPS |
-                 LBS_DISABLENOSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 4, 96, 120, 60)
-        .Control("COMBOBOX", "", kColours, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 130, 96, 90, 60)
-        .Control("COMBOBOX", "", kGroups, CBS_SIMPLE | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 130, 112, 90, 50)
+        .Control("LISTBOX", "", kList,
+                 LBS_NOTIFY | LBS_SORT | LBS_OWNERDRAWFIXED | LBS_USETABSTOPS |
+                     LBS_DISABLENOSCROLL | WS_VSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP,
+                 4, 96, 120, 60)
+        .Control("COMBOBOX", "", kColours, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 130, 96, 90,
+                 60)
+        .Control("COMBOBOX", "", kGroups, CBS_SIMPLE | CBS_SORT | WS_VSCROLL | WS_TABSTOP, 130, 112,
+                 90, 50)
         .Control("SCROLLBAR", "", kScroll, SBS_HORZ, 226, 96, 60, 10)
         .Control("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 60, 178, 50, 14)
         .Control("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 130, 178, 50, 14);
@@ -67,13 +76,15 @@ void CALLBACK Script(HWND dialog, UINT, UINT, DWORD) {
     case 0: {
       POINT p = Centre(dialog, kText);
       screen.Click(p.x, p.y);
-      for (char c : std::string("hi")) screen.Type(static_cast<unsigned>(toupper(c)), static_cast<unsigned char>(c));
+      for (char c : std::string("hi"))
+        screen.Type(static_cast<unsigned>(toupper(c)), static_cast<unsigned char>(c));
       screen.Type(VK_RETURN, '\r');
       screen.Type('X', 'x');
       screen.KeyDown(VK_MENU);
       screen.Type('P', 'p');  // Alt+P: the path field after its label
       screen.KeyUp(VK_MENU);
-      for (char c : std::string("c:\\zen")) screen.Type(static_cast<unsigned>(toupper(c)), static_cast<unsigned char>(c));
+      for (char c : std::string("c:\\zen"))
+        screen.Type(static_cast<unsigned>(toupper(c)), static_cast<unsigned char>(c));
       break;
     }
     case 1: {
@@ -100,10 +111,14 @@ void CALLBACK Script(HWND dialog, UINT, UINT, DWORD) {
       break;
     }
     case 3: {
-      g_steps.push_back("list " + std::to_string(SendDlgItemMessage(dialog, kList, LB_GETITEMDATA,
-                                                                  static_cast<WPARAM>(SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0)), 0)));
+      g_steps.push_back(
+          "list " +
+          std::to_string(SendDlgItemMessage(
+              dialog, kList, LB_GETITEMDATA,
+              static_cast<WPARAM>(SendDlgItemMessage(dialog, kList, LB_GETCURSEL, 0, 0)), 0)));
       RECT dropped;
-      SendDlgItemMessage(dialog, kColours, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+      SendDlgItemMessage(dialog, kColours, CB_GETDROPPEDCONTROLRECT, 0,
+                         reinterpret_cast<LPARAM>(&dropped));
       screen.Click(dropped.left + 5, dropped.bottom - 4);
       POINT s = Centre(dialog, kScroll);
       RECT sr;
@@ -112,8 +127,10 @@ void CALLBACK Script(HWND dialog, UINT, UINT, DWORD) {
       break;
     }
     case 4: {
-      g_steps.push_back("colour " + std::to_string(SendDlgItemMessage(dialog, kColours, CB_GETCURSEL, 0, 0)));
-      g_steps.push_back("scroll " + std::to_string(GetScrollPos(GetDlgItem(dialog, kScroll), SB_CTL)));
+      g_steps.push_back("colour " +
+                        std::to_string(SendDlgItemMessage(dialog, kColours, CB_GETCURSEL, 0, 0)));
+      g_steps.push_back("scroll " +
+                        std::to_string(GetScrollPos(GetDlgItem(dialog, kScroll), SB_CTL)));
       SetFocus(GetDlgItem(dialog, kGroups));
       screen.Type(VK_DOWN);
       break;
@@ -154,7 +171,8 @@ TEST_F(ShowcaseTest, EveryControlKindWorksInOneDialog) {
       }
       case WM_DRAWITEM: {
         auto* dis = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (dis->CtlID == kArrow && (dis->itemAction & ODA_SELECT) && (dis->itemState & ODS_SELECTED))
+        if (dis->CtlID == kArrow && (dis->itemAction & ODA_SELECT) &&
+            (dis->itemState & ODS_SELECTED))
           ++arrowSteps;
         FillRect(dis->hDC, &dis->rcItem, reinterpret_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
         return TRUE;
@@ -165,9 +183,7 @@ TEST_F(ShowcaseTest, EveryControlKindWorksInOneDialog) {
           SetScrollPos(bar, SB_CTL, GetScrollPos(bar, SB_CTL) + 1, TRUE);
         }
         return TRUE;
-      default:
-        (void)d;
-        return std::nullopt;
+      default: (void)d; return std::nullopt;
     }
   };
   EXPECT_EQ(DialogBoxIndirectParam(nullptr, Template().data(), nullptr, Proc, 0), IDOK);

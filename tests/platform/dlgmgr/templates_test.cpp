@@ -12,8 +12,8 @@ std::vector<std::string> TemplateNames() {
 #ifdef ZT_INSTALL_TEMPLATES
   return {"WELCOME", "TELLMEMORE", "TARGET", "GROUP", "STATUS"};
 #else
-  return {"MainDialog", "ReminderDialog", "PopupDialog", "ChooseRmdrDialog",
-          "ConfigureDialog", "AboutDialog", "FirstTimeDialog"};
+  return {"MainDialog",      "ReminderDialog", "PopupDialog",    "ChooseRmdrDialog",
+          "ConfigureDialog", "AboutDialog",    "FirstTimeDialog"};
 #endif
 }
 
@@ -25,7 +25,8 @@ TEST_P(TemplatesTest, DialogIsMadeByNameWithEveryControl) {
   ASSERT_NE(found, nullptr);
   HGLOBAL loaded = LoadResource(nullptr, found);
   auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
-  auto parsed = rsrc::ParseDialogTemplate(std::span<const uint8_t>(bytes, SizeofResource(nullptr, found)));
+  auto parsed =
+      rsrc::ParseDialogTemplate(std::span<const uint8_t>(bytes, SizeofResource(nullptr, found)));
   ASSERT_TRUE(parsed);
   endOnCommand = false;
   HWND dialog = CreateDialog(nullptr, name.c_str(), nullptr, Proc);

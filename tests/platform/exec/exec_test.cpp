@@ -59,9 +59,7 @@ class WinExecTest : public ::testing::Test {
     fs::permissions(drive_ / "JUNK.EXE", fs::perms::owner_all);
     fs::create_directory(drive_ / "DIR.EXE");
   }
-  void TearDown() override {
-    unsetenv("ZT_PROBE_OUT");
-  }
+  void TearDown() override { unsetenv("ZT_PROBE_OUT"); }
   // The probe's report, once it has written it.
   std::vector<std::string> ProbeOutput() {
     fs::path out = root_ / "probe.txt";
@@ -81,12 +79,11 @@ class WinExecTest : public ::testing::Test {
 };
 
 TEST_F(WinExecTest, StartsTheProgramWithItsArgumentsAndNothingElse) {
-  UINT result = WinExec(
-      "C:\\PROBE.EXE one \"two words\" a\\\"b & $(touch C:\\PWNED) `id` ; rm -rf /", 7);
+  UINT result =
+      WinExec("C:\\PROBE.EXE one \"two words\" a\\\"b & $(touch C:\\PWNED) `id` ; rm -rf /", 7);
   ASSERT_GT(result, 31u);
-  std::vector<std::string> expected{"one",   "two words", "a\"b", "&",   "$(touch",
-                                    "C:\\PWNED)", "`id`",   ";",    "rm", "-rf",
-                                    "/",     "show=7"};
+  std::vector<std::string> expected{"one",  "two words", "a\"b", "&",   "$(touch", "C:\\PWNED)",
+                                    "`id`", ";",         "rm",   "-rf", "/",       "show=7"};
   std::vector<std::string> got = ProbeOutput();
   ASSERT_FALSE(got.empty());
   got.pop_back();  // cwd

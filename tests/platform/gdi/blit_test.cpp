@@ -6,12 +6,15 @@ namespace {
 
 const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 
-unsigned Bits(COLORREF c) { return c & 0xFFFFFF; }
+unsigned Bits(COLORREF c) {
+  return c & 0xFFFFFF;
+}
 
 TEST(BitBlt, RasterOperationsAsTruthTables) {
   // Every input combination of pattern, source and destination bits is in
   // these channel values: bit i of each byte differs.
-  const COLORREF pat = RGB(0xF0, 0xF0, 0x0F), src = RGB(0xCC, 0x33, 0xCC), dst = RGB(0xAA, 0x55, 0xAA);
+  const COLORREF pat = RGB(0xF0, 0xF0, 0x0F), src = RGB(0xCC, 0x33, 0xCC),
+                 dst = RGB(0xAA, 0x55, 0xAA);
   struct Case {
     DWORD rop;
     unsigned (*expect)(unsigned p, unsigned s, unsigned d);

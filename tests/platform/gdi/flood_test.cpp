@@ -19,29 +19,19 @@ void Paint(Canvas& c, std::initializer_list<const char*> rows) {
   }
 }
 
-const std::map<COLORREF, char> kLegend{
-    {kYellow, 'y'}, {kBlack, '#'}, {kBlue, 'b'}, {kGrey, 'g'}};
+const std::map<COLORREF, char> kLegend{{kYellow, 'y'}, {kBlack, '#'}, {kBlue, 'b'}, {kGrey, 'g'}};
 
 TEST(FloodFill, SurfaceFillTakesOnlyTheConnectedArea) {
   // Like a button bitmap: yellow margin, a frame, yellow inside the frame
   // (not connected to the seed), and a diagonal yellow touch that does
   // not connect either (fills are 4-connected).
   Canvas c(7, 6);
-  Paint(c, {"yyyyyyy",
-            "y#####y",
-            "y#yyy#y",
-            "y#####y",
-            "yyyyy#b",
-            "bbbb#yb"});
+  Paint(c, {"yyyyyyy", "y#####y", "y#yyy#y", "y#####y", "yyyyy#b", "bbbb#yb"});
   HBRUSH face = CreateSolidBrush(kGrey);
   HGDIOBJ old = SelectObject(c.dc(), face);
   EXPECT_TRUE(ExtFloodFill(c.dc(), 0, 0, kYellow, FLOODFILLSURFACE));
-  EXPECT_EQ(c.Picture(kLegend), Rows({"ggggggg",
-                                      "g#####g",
-                                      "g#yyy#g",
-                                      "g#####g",
-                                      "ggggg#b",
-                                      "bbbb#yb"}));
+  EXPECT_EQ(c.Picture(kLegend),
+            Rows({"ggggggg", "g#####g", "g#yyy#g", "g#####g", "ggggg#b", "bbbb#yb"}));
   SelectObject(c.dc(), old);
   DeleteObject(face);
 }
@@ -56,19 +46,11 @@ TEST(FloodFill, SeedOfAnotherColourFillsNothing) {
 
 TEST(FloodFill, BorderFillStopsAtTheBorderColour) {
   Canvas c(6, 5);
-  Paint(c, {"bbbbbb",
-            "b####b",
-            "b#yb#b",
-            "b####b",
-            "bbbbbb"});
+  Paint(c, {"bbbbbb", "b####b", "b#yb#b", "b####b", "bbbbbb"});
   HBRUSH face = CreateSolidBrush(kGrey);
   SelectObject(c.dc(), face);
   EXPECT_TRUE(ExtFloodFill(c.dc(), 2, 2, kBlack, FLOODFILLBORDER));
-  EXPECT_EQ(c.Picture(kLegend), Rows({"bbbbbb",
-                                      "b####b",
-                                      "b#gg#b",
-                                      "b####b",
-                                      "bbbbbb"}));
+  EXPECT_EQ(c.Picture(kLegend), Rows({"bbbbbb", "b####b", "b#gg#b", "b####b", "bbbbbb"}));
   EXPECT_FALSE(FloodFill(c.dc(), 1, 1, kBlack));  // seed on the border
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(face);

@@ -80,8 +80,8 @@ TEST(Objects, GetObjectDescribesEachKind) {
   EXPECT_STREQ(back.lfFaceName, "Arial");
   EXPECT_EQ(GetObjectType(pen), static_cast<DWORD>(OBJ_PEN));
   EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT));
-  for (HGDIOBJ o : {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(mono),
-                    static_cast<HGDIOBJ>(font)}) {
+  for (HGDIOBJ o :
+       {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(mono), static_cast<HGDIOBJ>(font)}) {
     DeleteObject(o);
   }
 }
@@ -174,10 +174,7 @@ TEST(SurfaceDC, DrawsAtTheOriginWithinTheClip) {
     picture += '\n';
   }
   // Logical (0, 0) is surface (2, 1); red is 0x00FF0000 in the surface.
-  EXPECT_EQ(picture, Rows({"........",
-                           "..r##...",
-                           "..###...",
-                           "..###..."}));
+  EXPECT_EQ(picture, Rows({"........", "..r##...", "..###...", "..###..."}));
   RECT box;
   GetClipBox(dc, &box);
   EXPECT_EQ(box.left, -2);  // the clip is given in surface coordinates
@@ -264,8 +261,8 @@ TEST(SurfaceDC, AReleasedDCLeavesNothingToTheNext) {
 // A clip given as a rectangle draws exactly as the same clip as a region,
 // also under a program's own clip.
 TEST(SurfaceDC, ARectangleClipIsTheRegionOfThatRectangle) {
-  const RECT clips[] = {{1, 1, 5, 3}, {0, 0, 8, 4}, {-3, 2, 4, 9}, {6, 0, 12, 4}, {3, 3, 3, 3},
-                        {5, 1, 2, 3}};
+  const RECT clips[] = {{1, 1, 5, 3},  {0, 0, 8, 4}, {-3, 2, 4, 9},
+                        {6, 0, 12, 4}, {3, 3, 3, 3}, {5, 1, 2, 3}};
   auto draw = [](HDC dc) {
     RECT all{-5, -5, 20, 20};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -278,8 +275,8 @@ TEST(SurfaceDC, ARectangleClipIsTheRegionOfThatRectangle) {
     return std::make_pair(kind, box);
   };
   for (const RECT& clip : clips) {
-    SCOPED_TRACE(testing::Message() << clip.left << "," << clip.top << "," << clip.right << ","
-                                    << clip.bottom);
+    SCOPED_TRACE(testing::Message()
+                 << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom);
     std::vector<uint32_t> byRect(8 * 4, 0x00FFFFFF), byRegion = byRect;
     zt::PixelBuffer a{8, 4, 8, byRect.data()}, b{8, 4, 8, byRegion.data()};
     HDC rectDC = zt::gdi::CreateSurfaceDC(&a, 1, 0, clip);
@@ -297,7 +294,9 @@ TEST(SurfaceDC, ARectangleClipIsTheRegionOfThatRectangle) {
   }
 }
 
-COLORREF TestSysColor(int index) { return index == 15 ? RGB(192, 192, 192) : RGB(1, 1, 1); }
+COLORREF TestSysColor(int index) {
+  return index == 15 ? RGB(192, 192, 192) : RGB(1, 1, 1);
+}
 
 TEST(SurfaceDC, SystemColourBrushValues) {
   zt::gdi::SetSysColorSource(&TestSysColor);

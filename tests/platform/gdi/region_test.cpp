@@ -75,9 +75,12 @@ TEST(Region, CombiningWithAnEmptyRegionOrEdgeToEdge) {
     int mode, type;
     std::string pixels;
   } cases[] = {
-      {a, e, RGN_OR, COMPLEXREGION, l},   {e, a, RGN_OR, COMPLEXREGION, l},
-      {a, e, RGN_XOR, COMPLEXREGION, l},  {e, a, RGN_XOR, COMPLEXREGION, l},
-      {a, e, RGN_DIFF, COMPLEXREGION, l}, {e, a, RGN_DIFF, NULLREGION, "....\n....\n....\n"},
+      {a, e, RGN_OR, COMPLEXREGION, l},
+      {e, a, RGN_OR, COMPLEXREGION, l},
+      {a, e, RGN_XOR, COMPLEXREGION, l},
+      {e, a, RGN_XOR, COMPLEXREGION, l},
+      {a, e, RGN_DIFF, COMPLEXREGION, l},
+      {e, a, RGN_DIFF, NULLREGION, "....\n....\n....\n"},
       {a, e, RGN_AND, NULLREGION, "....\n....\n....\n"},
       {e, a, RGN_AND, NULLREGION, "....\n....\n....\n"},
   };
@@ -117,18 +120,17 @@ TEST(Region, BoxOffsetSetAndHitTests) {
 // region held before, it becomes exactly the rectangle.
 TEST(Region, SetRectReplacesAnyRegionWithTheRectangle) {
   using zt::gdi::Region;
-  const Region before[] = {
-      Region(), Region::FromRect(0, 0, 2, 2),
-      Region::Combine(Region::FromRect(0, 0, 4, 4), Region::FromRect(1, 1, 3, 3),
-                      zt::gdi::SetOp::Diff)};
+  const Region before[] = {Region(), Region::FromRect(0, 0, 2, 2),
+                           Region::Combine(Region::FromRect(0, 0, 4, 4),
+                                           Region::FromRect(1, 1, 3, 3), zt::gdi::SetOp::Diff)};
   const RECT rects[] = {{1, 2, 5, 3}, {0, 0, 0, 4}, {3, 3, 1, 5}, {-4, -4, -1, -1}};
   for (const Region& start : before) {
     for (const RECT& r : rects) {
       Region region = start;
       region.SetRect(r.left, r.top, r.right, r.bottom);
       EXPECT_TRUE(region == Region::FromRect(r.left, r.top, r.right, r.bottom))
-          << start.Bands().size() << " bands to " << r.left << "," << r.top << "," << r.right
-          << "," << r.bottom;
+          << start.Bands().size() << " bands to " << r.left << "," << r.top << "," << r.right << ","
+          << r.bottom;
     }
   }
 }
@@ -139,9 +141,9 @@ TEST(Region, RectanglesOfARegionCoverItExactly) {
   CombineRgn(a, a, b, RGN_OR);
   std::vector<RECT> rects = zt::gdi::RegionRectangles(a);
   ASSERT_EQ(rects.size(), 3u);
-  EXPECT_EQ(rects[0].right, 4);   // row 0: 0..4
-  EXPECT_EQ(rects[1].right, 6);   // row 1: 0..6
-  EXPECT_EQ(rects[2].left, 2);    // row 2: 2..6
+  EXPECT_EQ(rects[0].right, 4);  // row 0: 0..4
+  EXPECT_EQ(rects[1].right, 6);  // row 1: 0..6
+  EXPECT_EQ(rects[2].left, 2);   // row 2: 2..6
   EXPECT_TRUE(zt::gdi::RegionRectangles(nullptr).empty());
   DeleteObject(a);
   DeleteObject(b);
@@ -165,14 +167,15 @@ TEST(Region, PolygonRegionOfTheRulerSymbol) {
   // symmetric about x = 4, and the base row 7 is left out.
   POINT triangle[3] = {{4, 2}, {2, 7}, {6, 7}};
   HRGN r = CreatePolygonRgn(triangle, 3, ALTERNATE);
-  EXPECT_EQ(Pixels(r, 8, 8), "........\n"
-                             "........\n"
-                             "........\n"
-                             "...##...\n"
-                             "...##...\n"
-                             "...##...\n"
-                             "..####..\n"
-                             "........\n");
+  EXPECT_EQ(Pixels(r, 8, 8),
+            "........\n"
+            "........\n"
+            "........\n"
+            "...##...\n"
+            "...##...\n"
+            "...##...\n"
+            "..####..\n"
+            "........\n");
   DeleteObject(r);
 }
 
@@ -202,11 +205,12 @@ TEST(Region, AlternateAndWindingDifferForAStar) {
 
 TEST(Region, EllipticRegionIsSymmetric) {
   HRGN r = CreateEllipticRgn(0, 0, 7, 5);
-  EXPECT_EQ(Pixels(r, 7, 5), ".#####.\n"
-                             "#######\n"
-                             "#######\n"
-                             "#######\n"
-                             ".#####.\n");
+  EXPECT_EQ(Pixels(r, 7, 5),
+            ".#####.\n"
+            "#######\n"
+            "#######\n"
+            "#######\n"
+            ".#####.\n");
   DeleteObject(r);
 }
 

@@ -83,9 +83,9 @@ std::string PictureOf(HBITMAP bitmap, const std::map<COLORREF, char>& legend) {
 }
 
 // The standard 16 colours: 0 black ... 11 yellow ... 15 white.
-const std::vector<uint32_t> kVga = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+const std::vector<uint32_t> kVga = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                    0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                    0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
 const std::map<COLORREF, char> kLegend{
     {kYellow, 'y'}, {kBlack, '#'}, {kWhite, '.'}, {kGrey, 'g'}, {RGB(255, 0, 0), 'r'}};
@@ -171,12 +171,8 @@ TEST(Dib, YellowRecolouringReachesOnlyConnectedYellow) {
   SelectObject(memory, oldBitmap);
   DeleteDC(memory);
   DeleteObject(face);
-  EXPECT_EQ(PictureOf(bitmap, kLegend), Rows({"gggggg",
-                                              "g##g#g",
-                                              "g#gg#g",
-                                              "g####g",
-                                              "g#y#gg",
-                                              "g###gg"}));
+  EXPECT_EQ(PictureOf(bitmap, kLegend),
+            Rows({"gggggg", "g##g#g", "g#gg#g", "g####g", "g#y#gg", "g###gg"}));
   DeleteObject(bitmap);
 }
 

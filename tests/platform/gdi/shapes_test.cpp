@@ -9,8 +9,8 @@ namespace {
 const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
 
 TEST(Lines, EveryOctantLeavesOutTheEndPoint) {
-  const POINT ends[] = {{9, 7}, {9, 4}, {9, 1}, {7, 1}, {1, 1}, {1, 4}, {1, 7}, {3, 7},
-                        {8, 0}, {2, 8}, {5, 0}, {5, 8}};
+  const POINT ends[] = {{9, 7}, {9, 4}, {9, 1}, {7, 1}, {1, 1}, {1, 4},
+                        {1, 7}, {3, 7}, {8, 0}, {2, 8}, {5, 0}, {5, 8}};
   for (POINT end : ends) {
     Canvas c(11, 9);
     MoveTo(c.dc(), 5, 4);
@@ -30,11 +30,7 @@ TEST(Lines, ShallowLinePixels) {
   Canvas c(8, 5);
   MoveTo(c.dc(), 1, 1);
   LineTo(c.dc(), 6, 3);
-  EXPECT_EQ(c.Picture(), Rows({"........",
-                               ".##.....",
-                               "...##...",
-                               ".....#..",
-                               "........"}));
+  EXPECT_EQ(c.Picture(), Rows({"........", ".##.....", "...##...", ".....#..", "........"}));
 }
 
 TEST(Lines, PolylineJointsAreDrawnOnceUnderXor) {
@@ -49,10 +45,7 @@ TEST(Lines, PolylineJointsAreDrawnOnceUnderXor) {
   LineTo(c.dc(), 5, 0);
   LineTo(c.dc(), 5, 3);
   LineTo(c.dc(), 0, 3);
-  EXPECT_EQ(c.Picture(), Rows({"######",
-                               "#....#",
-                               "#....#",
-                               "######"}));
+  EXPECT_EQ(c.Picture(), Rows({"######", "#....#", "#....#", "######"}));
 }
 
 TEST(Lines, NullPenDrawsNothingButMoves) {
@@ -84,22 +77,14 @@ TEST(Figures, RectangleOutlineAndInterior) {
   SelectObject(c.dc(), grey);
   Rectangle(c.dc(), 1, 1, 6, 5);
   std::map<COLORREF, char> legend{{kWhite, '.'}, {kBlack, '#'}, {RGB(128, 128, 128), 'o'}};
-  EXPECT_EQ(c.Picture(legend), Rows({".......",
-                                     ".#####.",
-                                     ".#ooo#.",
-                                     ".#ooo#.",
-                                     ".#####.",
-                                     "......."}));
+  EXPECT_EQ(c.Picture(legend),
+            Rows({".......", ".#####.", ".#ooo#.", ".#ooo#.", ".#####.", "......."}));
   // With the null pen the filled area is one pixel smaller both ways.
   c.Clear(kWhite);
   SelectObject(c.dc(), GetStockObject(NULL_PEN));
   Rectangle(c.dc(), 1, 1, 6, 5);
-  EXPECT_EQ(c.Picture(legend), Rows({".......",
-                                     ".oooo..",
-                                     ".oooo..",
-                                     ".oooo..",
-                                     ".......",
-                                     "......."}));
+  EXPECT_EQ(c.Picture(legend),
+            Rows({".......", ".oooo..", ".oooo..", ".oooo..", ".......", "......."}));
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(grey);
 }
@@ -118,16 +103,8 @@ TEST(Figures, SmallFilledCircleOfTheListMark) {
   HBRUSH brush = CreateSolidBrush(kBlack);
   SelectObject(c.dc(), brush);
   Ellipse(c.dc(), 2, 3, 7, 8);
-  EXPECT_EQ(c.Picture(), Rows({".........",
-                               ".........",
-                               ".........",
-                               "...###...",
-                               "..#####..",
-                               "..#####..",
-                               "..#####..",
-                               "...###...",
-                               ".........",
-                               "........."}));
+  EXPECT_EQ(c.Picture(), Rows({".........", ".........", ".........", "...###...", "..#####..",
+                               "..#####..", "..#####..", "...###...", ".........", "........."}));
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(brush);
 }
@@ -163,14 +140,8 @@ TEST(Figures, PolygonFillsInsideAndOutlinesEdges) {
   POINT square[4] = {{1, 1}, {6, 1}, {6, 6}, {1, 6}};
   Polygon(c.dc(), square, 4);
   std::map<COLORREF, char> legend{{kWhite, '.'}, {kBlack, '#'}, {RGB(128, 128, 128), 'o'}};
-  EXPECT_EQ(c.Picture(legend), Rows({"........",
-                                     ".######.",
-                                     ".#oooo#.",
-                                     ".#oooo#.",
-                                     ".#oooo#.",
-                                     ".#oooo#.",
-                                     ".######.",
-                                     "........"}));
+  EXPECT_EQ(c.Picture(legend), Rows({"........", ".######.", ".#oooo#.", ".#oooo#.", ".#oooo#.",
+                                     ".#oooo#.", ".######.", "........"}));
   SelectObject(c.dc(), GetStockObject(WHITE_BRUSH));
   DeleteObject(grey);
 }
@@ -207,28 +178,16 @@ TEST(Rects, FrameRectAndInvertRect) {
   Canvas c(6, 5);
   RECT r{1, 1, 5, 4};
   FrameRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  EXPECT_EQ(c.Picture(), Rows({"......",
-                               ".####.",
-                               ".#..#.",
-                               ".####.",
-                               "......"}));
+  EXPECT_EQ(c.Picture(), Rows({"......", ".####.", ".#..#.", ".####.", "......"}));
   InvertRect(c.dc(), &r);
-  EXPECT_EQ(c.Picture(), Rows({"......",
-                               "......",
-                               "..##..",
-                               "......",
-                               "......"}));
+  EXPECT_EQ(c.Picture(), Rows({"......", "......", "..##..", "......", "......"}));
 }
 
 TEST(Rects, DrawFocusRectIsDottedAndUndoesItself) {
   Canvas c(6, 5);
   RECT r{0, 0, 6, 5};
   DrawFocusRect(c.dc(), &r);
-  EXPECT_EQ(c.Picture(), Rows({"#.#.#.",
-                               ".....#",
-                               "#.....",
-                               ".....#",
-                               "#.#.#."}));
+  EXPECT_EQ(c.Picture(), Rows({"#.#.#.", ".....#", "#.....", ".....#", "#.#.#."}));
   DrawFocusRect(c.dc(), &r);
   EXPECT_EQ(c.Count(kBlack), 0);
 }
@@ -239,10 +198,7 @@ TEST(Rects, FillRectHonoursClipAndExclusiveEdges) {
   RECT r{0, 1, 4, 3};
   EXPECT_TRUE(FillRect(c.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
   SelectClipRgn(c.dc(), nullptr);
-  EXPECT_EQ(c.Picture(), Rows({"......",
-                               "..##..",
-                               "..##..",
-                               "......"}));
+  EXPECT_EQ(c.Picture(), Rows({"......", "..##..", "..##..", "......"}));
 }
 
 TEST(Rop2, TruthTableOnColourChannels) {
@@ -253,9 +209,7 @@ TEST(Rop2, TruthTableOnColourChannels) {
   };
   const COLORREF pen = RGB(0x0F, 0x0F, 0x0F), dst = RGB(0x00, 0xFF, 0x33);
   auto rgb = [](unsigned v) { return RGB(v, v >> 8, v >> 16); };
-  auto op = [&](unsigned (*f)(unsigned, unsigned)) {
-    return rgb(f(pen, dst) & 0xFFFFFF);
-  };
+  auto op = [&](unsigned (*f)(unsigned, unsigned)) { return rgb(f(pen, dst) & 0xFFFFFF); };
   const Case cases[] = {
       {R2_BLACK, kBlack},
       {R2_WHITE, kWhite},

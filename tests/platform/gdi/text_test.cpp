@@ -31,8 +31,7 @@ Ink InkBox(const Canvas& c, int w, int h) {
 
 HFONT Font(int height, const char* face, int weight = FW_NORMAL, bool italic = false,
            bool underline = false) {
-  return CreateFont(height, 0, 0, 0, weight, italic, underline, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                    face);
+  return CreateFont(height, 0, 0, 0, weight, italic, underline, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
 }
 
 TEST(Text, ExtentHoldsTheInkAndMatchesTheMetrics) {

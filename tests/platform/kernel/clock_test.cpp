@@ -62,8 +62,8 @@ TEST_F(ClockTest, DosDateTimeFollowsTheVirtualClockAcrossTheCentury) {
     zt::AdvanceVirtualClock(c.advanceMs);
     DOSDATETIME now{};
     DosGetDateTime(&now);
-    SCOPED_TRACE(testing::Message() << c.expected.year << "-" << int{c.expected.month} << "-"
-                                    << int{c.expected.day});
+    SCOPED_TRACE(testing::Message()
+                 << c.expected.year << "-" << int{c.expected.month} << "-" << int{c.expected.day});
     EXPECT_EQ(now.year, c.expected.year);
     EXPECT_EQ(now.month, c.expected.month);
     EXPECT_EQ(now.day, c.expected.day);
@@ -90,8 +90,8 @@ struct SkipCase {
 
 TEST_F(ClockTest, SkippedMinutesRunToTheFirstTimeAfterTheSpringChange) {
   const SkipCase cases[] = {
-      {kLondonTime, 3, 28, 0, 59, 0},   // the minute before the jump
-      {kLondonTime, 3, 28, 1, 0, 60},   // 1:00 to 1:59 never show
+      {kLondonTime, 3, 28, 0, 59, 0},  // the minute before the jump
+      {kLondonTime, 3, 28, 1, 0, 60},  // 1:00 to 1:59 never show
       {kLondonTime, 3, 28, 1, 15, 45},
       {kLondonTime, 3, 28, 1, 59, 1},
       {kLondonTime, 3, 28, 2, 0, 0},

@@ -118,7 +118,8 @@ TEST_F(DrivesTest, MakeRemoveDeleteAndRename) {
   EXPECT_EQ(DosRenameFile("C:\\NEW\\a.txt", "C:\\NEW\\B.TXT"), 0);
   EXPECT_TRUE(fs::exists(OnC("NEW/B.TXT")));
   WriteHost(OnC("NEW/C.TXT"), "c");
-  EXPECT_EQ(DosRenameFile("C:\\NEW\\B.TXT", "C:\\NEW\\C.TXT"), DOSERR_ACCESS_DENIED) << "no replacing";
+  EXPECT_EQ(DosRenameFile("C:\\NEW\\B.TXT", "C:\\NEW\\C.TXT"), DOSERR_ACCESS_DENIED)
+      << "no replacing";
   EXPECT_EQ(DosRenameFile("C:\\NEW\\B.TXT", "A:\\B.TXT"), DOSERR_NOT_SAME_DEVICE);
   EXPECT_EQ(DosRenameFile("C:\\NEW\\GONE", "C:\\NEW\\X"), DOSERR_FILE_NOT_FOUND);
 

@@ -121,8 +121,8 @@ TEST_F(FilesTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   const struct {
     const char* path;
     UINT style;
-  } cases[] = {{"C:\\PIPE", OF_READ},     {"C:\\PIPE", OF_WRITE},  {"C:\\PIPE", OF_READWRITE},
-               {"C:\\PIPE", OF_EXIST},    {"C:\\PIPE", OF_CREATE}, {"F:\\NULL", OF_READWRITE},
+  } cases[] = {{"C:\\PIPE", OF_READ},  {"C:\\PIPE", OF_WRITE},  {"C:\\PIPE", OF_READWRITE},
+               {"C:\\PIPE", OF_EXIST}, {"C:\\PIPE", OF_CREATE}, {"F:\\NULL", OF_READWRITE},
                {"F:\\FULL", OF_WRITE}};
   for (const auto& c : cases) {
     const auto outcome = zt::test::RunInChild([&] {

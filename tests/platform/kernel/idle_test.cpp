@@ -5,8 +5,12 @@
 namespace {
 
 int runs = 0;
-void CountRun() { ++runs; }
-void AskAgainFromTask() { zt::RunWhenIdle(CountRun); }
+void CountRun() {
+  ++runs;
+}
+void AskAgainFromTask() {
+  zt::RunWhenIdle(CountRun);
+}
 
 TEST(IdleTasks, RunOncePerRequestAndNotTwiceWhenAskedTwice) {
   runs = 0;

@@ -43,7 +43,8 @@ TEST_F(ProfilesTest, MissingFileSectionOrKeyGivesTheDefault) {
   EXPECT_EQ(GetPrivateProfileInt("Zentraver", "StartHour", -1, "test.ini"), static_cast<UINT>(-1));
   EXPECT_EQ(Get("Zentraver", "None", "spaced  "), "spaced") << "trailing blanks of a default go";
   char tiny[4];
-  EXPECT_EQ(GetPrivateProfileString("Zentraver", "None", "longer", tiny, sizeof tiny, "test.ini"), 3);
+  EXPECT_EQ(GetPrivateProfileString("Zentraver", "None", "longer", tiny, sizeof tiny, "test.ini"),
+            3);
   EXPECT_STREQ(tiny, "lon");
 }
 
@@ -51,7 +52,8 @@ TEST_F(ProfilesTest, SectionsAndKeysMatchWithoutRegardToCase) {
   WriteHost(Ini(), "; settings\r\n[Zentraver]\r\n  StartHour = 9 \r\n");
   EXPECT_EQ(Get("ZENTRAVER", "starthour"), "9");
   ASSERT_TRUE(WritePrivateProfileString("zentraver", "STARTHOUR", "10", "TEST.INI"));
-  EXPECT_EQ(ReadHost(Ini()), "; settings\r\n[Zentraver]\r\nStartHour=10\r\n") << "spelling in the file kept";
+  EXPECT_EQ(ReadHost(Ini()), "; settings\r\n[Zentraver]\r\nStartHour=10\r\n")
+      << "spelling in the file kept";
   EXPECT_EQ(GetPrivateProfileInt("Zentraver", "StartHour", 0, "C:\\windows\\test.ini"), 10u);
 }
 
@@ -112,8 +114,9 @@ TEST_F(ProfilesTest, NumbersReadBackAsWritten) {
   const struct {
     const char* text;
     int value;
-  } cases[] = {{"-1", -1}, {"42", 42}, {"  -300", -300}, {"7 minutes", 7}, {"12abc", 12},
-               {"abc", 0}, {"", 0}, {"+5", 5}, {"-", 0}, {"2147483647", 2147483647}};
+  } cases[] = {
+      {"-1", -1}, {"42", 42}, {"  -300", -300}, {"7 minutes", 7}, {"12abc", 12},
+      {"abc", 0}, {"", 0},    {"+5", 5},        {"-", 0},         {"2147483647", 2147483647}};
   for (const auto& c : cases) {
     ASSERT_TRUE(WritePrivateProfileString("N", "K", c.text, "test.ini"));
     EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("N", "K", 99, "test.ini")), c.value) << c.text;
@@ -203,7 +206,8 @@ TEST_F(ProfilesTest, LeadingByteOrderMarkIsNoPartOfTheFirstSection) {
   GetPrivateProfileString(nullptr, nullptr, "", sections, sizeof sections, "test.ini");
   EXPECT_EQ(Split(sections), (std::vector<std::string>{"S"}));
   ASSERT_TRUE(WritePrivateProfileString("S", "New", "n", "test.ini"));
-  EXPECT_EQ(ReadHost(Ini()), bom + "[S]\r\nK=v\r\nNew=n\r\n") << "the mark stays, no second section";
+  EXPECT_EQ(ReadHost(Ini()), bom + "[S]\r\nK=v\r\nNew=n\r\n")
+      << "the mark stays, no second section";
   WriteHost(Ini(), "K=v\r\n" + bom + "[S]\r\n");
   EXPECT_EQ(Get("S", "K"), "default") << "only a mark at the very start is skipped";
 }

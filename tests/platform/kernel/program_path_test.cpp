@@ -38,7 +38,8 @@ Finished RunProgram(const fs::path& program) {
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   char chunk[512];
-  for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) run.output.append(chunk, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;)
+    run.output.append(chunk, static_cast<size_t>(n));
   close(out[0]);
   if (spawned == 0 && waitpid(pid, &run.status, 0) == pid && WIFEXITED(run.status))
     run.status = WEXITSTATUS(run.status);
@@ -56,7 +57,7 @@ void InstallProbe(const fs::path& program) {
 TEST_F(ProgramPathTest, TheFileBesideTheProgramIsFoundAndSavedFromAnyDirectory) {
   const std::string longName(130, 'd');
   const struct {
-    fs::path dir;  // below the test's directory
+    fs::path dir;       // below the test's directory
     const char* drive;  // the drive the program's DOS path is on
   } cases[] = {
       {"plain", "Z:"},
@@ -85,12 +86,14 @@ TEST_F(ProgramPathTest, TheFileBesideTheProgramIsFoundAndSavedFromAnyDirectory) 
 }
 
 TEST_F(ProgramPathTest, AProgramWhoseOwnNameDOSCannotSpellIsToldSoByName) {
-  for (const std::string& name : {std::string("PRO|BE.EXE"), std::string("PRO:BE.EXE"), std::string(130, 'p') + ".EXE"}) {
+  for (const std::string& name :
+       {std::string("PRO|BE.EXE"), std::string("PRO:BE.EXE"), std::string(130, 'p') + ".EXE"}) {
     const fs::path program = root_ / "dir" / name;
     InstallProbe(program);
     const Finished run = RunProgram(program);
     EXPECT_EQ(run.status, 2) << name;
-    EXPECT_NE(run.output.find(program.string() + " has no DOS path"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(program.string() + " has no DOS path"), std::string::npos)
+        << run.output;
   }
 }
 

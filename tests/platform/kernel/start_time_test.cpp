@@ -75,8 +75,7 @@ TEST_F(StartTimeTest, TheClockStartsAtTheGivenLocalTimeAndRunsOn) {
       {"2028-02-29 06:30:15", {2028, 2, 29, 6, 30, 15, 2}},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT(ExpectClockStartsAt(c.value, c.start), ::testing::ExitedWithCode(0), "")
-        << c.value;
+    EXPECT_EXIT(ExpectClockStartsAt(c.value, c.start), ::testing::ExitedWithCode(0), "") << c.value;
   }
 }
 

@@ -62,18 +62,18 @@ TEST(MulDiv, RoundsHalvesAwayFromZero) {
   const struct {
     int a, b, c, want;
   } cases[] = {
-      {10, 3, 4, 8},       // 7.5 -> 8
-      {-10, 3, 4, -8},     // -7.5 -> -8
+      {10, 3, 4, 8},    // 7.5 -> 8
+      {-10, 3, 4, -8},  // -7.5 -> -8
       {10, -3, 4, -8},
       {-10, -3, -4, -8},
-      {5, 1, 3, 2},        // 1.67 -> 2
-      {4, 1, 3, 1},        // 1.33 -> 1
+      {5, 1, 3, 2},  // 1.67 -> 2
+      {4, 1, 3, 1},  // 1.33 -> 1
       {1, 1, 2, 1},
       {-1, 1, 2, -1},
       {0, 100, 7, 0},
-      {7, 3, 0, -1},       // division by zero
+      {7, 3, 0, -1},                         // division by zero
       {INT_MAX, INT_MAX, INT_MAX, INT_MAX},  // 64-bit intermediate
-      {INT_MAX, 2, 1, -1},  // does not fit
+      {INT_MAX, 2, 1, -1},                   // does not fit
       {INT_MIN, 1, 1, INT_MIN},
       {INT_MIN, -1, 1, -1},
       {300, 800, 900, 267},  // 266.67
@@ -111,8 +111,9 @@ TEST(StringCalls, AnsiCaseInPlaceAndForOneCharacter) {
   EXPECT_STREQ(text, "MIXED CASE \xC9T\xC9 123");
   AnsiLower(text);
   EXPECT_STREQ(text, "mixed case \xE9t\xE9 123");
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(static_cast<uintptr_t>('q')))),
-            static_cast<uintptr_t>('Q'));
+  EXPECT_EQ(
+      reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(static_cast<uintptr_t>('q')))),
+      static_cast<uintptr_t>('Q'));
   char symbols[] = "\xF7\xD7\xDF";  // division and multiplication signs, sharp s
   AnsiUpper(symbols);
   EXPECT_STREQ(symbols, "\xF7\xD7\xDF");

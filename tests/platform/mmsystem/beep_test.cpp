@@ -42,9 +42,9 @@ TEST_F(SoundTest, MessageBeepPlaysTheSoundsEntryOfItsIconType) {
 TEST_F(SoundTest, MessageBeepWithoutAPlayableEntryRingsTheBell) {
   ASSERT_TRUE(WriteProfileString("sounds", "SystemHand", "C:\\SND\\GONE.WAV,Critical Stop"));
   ASSERT_TRUE(WriteProfileString("sounds", "SystemQuestion", ",Question"));
-  PlayMessageBeep(MB_ICONHAND);       // the entry's file is missing
-  PlayMessageBeep(MB_ICONQUESTION);   // the entry names no file
-  PlayMessageBeep(MB_ICONASTERISK);   // no entry
+  PlayMessageBeep(MB_ICONHAND);      // the entry's file is missing
+  PlayMessageBeep(MB_ICONQUESTION);  // the entry names no file
+  PlayMessageBeep(MB_ICONASTERISK);  // no entry
   EXPECT_EQ(bells_, 3);
   EXPECT_TRUE(recorder_->Sounds().empty());
 }

@@ -168,8 +168,8 @@ TEST_P(UnplayableTest, PlaysNothingAndOnlyTheDefaultSoundWithoutNoDefault) {
   BadFile bad = BadFiles(ReadBytes(root_ / "SND" / "GOOD.WAV")).at(size_t(GetParam()));
   SCOPED_TRACE(bad.what);
   if (!bad.bytes.empty()) {
-    std::ofstream(root_ / "SND" / "BAD.WAV", std::ios::binary).write(bad.bytes.data(),
-                                                                   std::streamsize(bad.bytes.size()));
+    std::ofstream(root_ / "SND" / "BAD.WAV", std::ios::binary)
+        .write(bad.bytes.data(), std::streamsize(bad.bytes.size()));
   }
   EXPECT_FALSE(sndPlaySound("C:\\SND\\BAD.WAV", SND_ASYNC | SND_NODEFAULT));
   EXPECT_EQ(bells_, 0);

@@ -45,7 +45,8 @@ TEST(ReadResourcesFromFile, FifoIsRefusedWithoutWaiting) {
   const std::filesystem::path fifo = dir.path() / "PROGRAM";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   const auto outcome = zt::test::RunInChild([&] {
-    return !zt::rsrc::ReadResourcesFromFile(fifo).has_value() && !zt::rsrc::VerifyFileChecksum(fifo);
+    return !zt::rsrc::ReadResourcesFromFile(fifo).has_value() &&
+           !zt::rsrc::VerifyFileChecksum(fifo);
   });
   EXPECT_EQ(outcome, zt::test::ChildOutcome::Passed);
 }

@@ -24,13 +24,21 @@ TEST(FindResource, FindsByNameWhateverTheCaseAndByNumber) {
     LPCSTR name;
     LPCSTR type;
   } cases[] = {
-      {"ProbeDialog", RT_DIALOG},        {"PROBEDIALOG", RT_DIALOG},     {"probedialog", RT_DIALOG},
-      {MAKEINTRESOURCE(IDD_PROBE), RT_DIALOG}, {"#300", RT_DIALOG},     {"ProbeBitmap", RT_BITMAP},
-      {MAKEINTRESOURCE(IDB_NUMBERED), RT_BITMAP}, {"ProbeIcon", RT_GROUP_ICON}, {"ProbeCursor", RT_GROUP_CURSOR},
-      {MAKEINTRESOURCE(1), RT_VERSION},  {"ProbeData", RT_RCDATA},
+      {"ProbeDialog", RT_DIALOG},
+      {"PROBEDIALOG", RT_DIALOG},
+      {"probedialog", RT_DIALOG},
+      {MAKEINTRESOURCE(IDD_PROBE), RT_DIALOG},
+      {"#300", RT_DIALOG},
+      {"ProbeBitmap", RT_BITMAP},
+      {MAKEINTRESOURCE(IDB_NUMBERED), RT_BITMAP},
+      {"ProbeIcon", RT_GROUP_ICON},
+      {"ProbeCursor", RT_GROUP_CURSOR},
+      {MAKEINTRESOURCE(1), RT_VERSION},
+      {"ProbeData", RT_RCDATA},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<uintptr_t>(c.name)) : c.name);
+    SCOPED_TRACE(IS_INTRESOURCE(c.name) ? std::to_string(reinterpret_cast<uintptr_t>(c.name))
+                                        : c.name);
     EXPECT_NE(FindResource(nullptr, c.name, c.type), nullptr);
   }
 }
@@ -46,7 +54,8 @@ TEST(FindResource, MissesWrongTypeNameAndNull) {
 TEST(LoadResource, GivesTheCompiledBytes) {
   // RCDATA: WORD 1, WORD 2, DWORD 0x12345678, "ab".
   const char expected[] = {1, 0, 2, 0, 0x78, 0x56, 0x34, 0x12, 'a', 'b'};
-  EXPECT_EQ(Bytes(FindResource(nullptr, "ProbeData", RT_RCDATA)), std::string(expected, sizeof expected));
+  EXPECT_EQ(Bytes(FindResource(nullptr, "ProbeData", RT_RCDATA)),
+            std::string(expected, sizeof expected));
   // A bitmap resource is the file without its 14-byte file header.
   std::string bitmap = Bytes(FindResource(nullptr, "ProbeBitmap", RT_BITMAP));
   ASSERT_GE(bitmap.size(), 40u);

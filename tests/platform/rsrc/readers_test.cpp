@@ -15,11 +15,20 @@ using Bytes = std::vector<uint8_t>;
 
 struct Builder {
   Bytes b;
-  Builder& U8(uint32_t v) { b.push_back(static_cast<uint8_t>(v)); return *this; }
+  Builder& U8(uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    return *this;
+  }
   Builder& U16(uint32_t v) { return U8(v).U8(v >> 8); }
   Builder& U32(uint32_t v) { return U16(v).U16(v >> 16); }
-  Builder& Str(const std::string& s) { b.insert(b.end(), s.begin(), s.end()); return U8(0); }
-  Builder& Align4() { while (b.size() % 4) U8(0); return *this; }
+  Builder& Str(const std::string& s) {
+    b.insert(b.end(), s.begin(), s.end());
+    return U8(0);
+  }
+  Builder& Align4() {
+    while (b.size() % 4) U8(0);
+    return *this;
+  }
 };
 
 // A template with a font, one item of a named class with an ordinal text
@@ -113,14 +122,16 @@ TEST(ParseResourceSection, ReadsSeveralBlocksAndRefusesDamage) {
 
 TEST(ResourceId, ReadsTheArgumentForms) {
   using zt::rsrc::ResourceId;
-  EXPECT_EQ(ResourceId::FromArgument(reinterpret_cast<const char*>(uintptr_t{42})), ResourceId::Number(42));
+  EXPECT_EQ(ResourceId::FromArgument(reinterpret_cast<const char*>(uintptr_t{42})),
+            ResourceId::Number(42));
   EXPECT_EQ(ResourceId::FromArgument("#42"), ResourceId::Number(42));
   EXPECT_EQ(ResourceId::FromArgument("MainDialog"), ResourceId::Text("MAINDIALOG"));
   EXPECT_EQ(ResourceId::FromArgument("#4x"), ResourceId::Text("#4X"));
   EXPECT_FALSE(ResourceId::FromArgument(nullptr).has_value());
 }
 
-Bytes VersionBlockBytes(const std::string& key, const Bytes& value, const std::vector<Bytes>& children) {
+Bytes VersionBlockBytes(const std::string& key, const Bytes& value,
+                        const std::vector<Bytes>& children) {
   Builder b;
   b.U16(0).U16(static_cast<uint32_t>(value.size())).Str(key).Align4();
   b.b.insert(b.b.end(), value.begin(), value.end());
@@ -135,13 +146,17 @@ Bytes VersionBlockBytes(const std::string& key, const Bytes& value, const std::v
 
 TEST(ParseVersionInfo, ReadsFixedInfoStringsAndTranslations) {
   Builder fixed;
-  for (uint32_t v : {0xFEEF04BDu, 0x10000u, 0x10002u, 0x30004u, 0x10000u, 0u, 0x3Fu, 2u, 0x10001u, 1u, 0u, 0u, 0u})
+  for (uint32_t v : {0xFEEF04BDu, 0x10000u, 0x10002u, 0x30004u, 0x10000u, 0u, 0x3Fu, 2u, 0x10001u,
+                     1u, 0u, 0u, 0u})
     fixed.U32(v);
   Bytes root = VersionBlockBytes(
       "VS_VERSION_INFO", fixed.b,
-      {VersionBlockBytes("StringFileInfo", {},
-                         {VersionBlockBytes("040904E4", {}, {VersionBlockBytes("FileVersion", {'1', '.', '2', 0}, {})})}),
-       VersionBlockBytes("VarFileInfo", {}, {VersionBlockBytes("Translation", {0x09, 0x04, 0xE4, 0x04}, {})})});
+      {VersionBlockBytes(
+           "StringFileInfo", {},
+           {VersionBlockBytes("040904E4", {},
+                              {VersionBlockBytes("FileVersion", {'1', '.', '2', 0}, {})})}),
+       VersionBlockBytes("VarFileInfo", {},
+                         {VersionBlockBytes("Translation", {0x09, 0x04, 0xE4, 0x04}, {})})});
   auto info = zt::rsrc::ParseVersionInfo(root);
   ASSERT_TRUE(info.has_value());
   EXPECT_EQ(info->fixed.fileVersionMS, 0x10002u);

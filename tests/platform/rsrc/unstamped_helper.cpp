@@ -1,2 +1,4 @@
 // Carries a checksum slot but is never stamped; the checksum tests read it.
-int main() { return 0; }
+int main() {
+  return 0;
+}

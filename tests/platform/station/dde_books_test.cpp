@@ -16,7 +16,9 @@ namespace zt::test {
 namespace {
 
 constexpr SurfaceId kPartner = 0x600001;
-HWND Partner() { return HandleFromValue<HWND>(kPartner); }
+HWND Partner() {
+  return HandleFromValue<HWND>(kPartner);
+}
 
 class FakeStation : public Station {
  public:
@@ -65,7 +67,8 @@ class DdeBooksTest : public ::testing::Test {
     wc.lpfnWndProc = Record;
     wc.lpszClassName = "DdeProbe";
     ASSERT_NE(RegisterClass(&wc), 0);
-    self_ = CreateWindow("DdeProbe", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    self_ =
+        CreateWindow("DdeProbe", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(station_.handler, nullptr);
   }
   void TearDown() override {
@@ -128,13 +131,12 @@ struct AckCase {
 };
 
 const AckCase kAckCases[] = {
-    {WM_DDE_DATA, 0xA000, 0x8000, false, true},   // fRelease fAckReq, accepted: passes
-    {WM_DDE_DATA, 0xA000, 0x0000, true, false},   // refused: stays the sender's
-    {WM_DDE_DATA, 0x8000, 0x8000, true, false},   // fAckReq alone: never passes
-    {WM_DDE_POKE, 0x2000, 0x8000, false, true},   // fRelease, accepted
-    {WM_DDE_POKE, 0x2000, 0x0000, true, false},
-    {WM_DDE_POKE, 0x0000, 0x8000, true, false},
-    {WM_DDE_ADVISE, 0x8000, 0x8000, false, true}, // options pass on acceptance
+    {WM_DDE_DATA, 0xA000, 0x8000, false, true},  // fRelease fAckReq, accepted: passes
+    {WM_DDE_DATA, 0xA000, 0x0000, true, false},  // refused: stays the sender's
+    {WM_DDE_DATA, 0x8000, 0x8000, true, false},  // fAckReq alone: never passes
+    {WM_DDE_POKE, 0x2000, 0x8000, false, true},  // fRelease, accepted
+    {WM_DDE_POKE, 0x2000, 0x0000, true, false},   {WM_DDE_POKE, 0x0000, 0x8000, true, false},
+    {WM_DDE_ADVISE, 0x8000, 0x8000, false, true},  // options pass on acceptance
     {WM_DDE_ADVISE, 0x8000, 0x0000, true, false},
 };
 
@@ -142,7 +144,8 @@ TEST_F(DdeBooksTest, AcknowledgementsDecideWhoFreesEachBlock) {
   const ATOM item = 0xC005;
   for (const AckCase& c : kAckCases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.message << " " << c.flags << " " << c.status);
-    std::vector<uint8_t> record{static_cast<uint8_t>(c.flags), static_cast<uint8_t>(c.flags >> 8), 1, 0, 'v', 0};
+    std::vector<uint8_t> record{
+        static_cast<uint8_t>(c.flags), static_cast<uint8_t>(c.flags >> 8), 1, 0, 'v', 0};
     HGLOBAL mine = Block(record);
     ASSERT_TRUE(PostMessage(Partner(), c.message, Self(), MAKELPARAM(W(mine), item)));
     Arrive(WM_DDE_ACK, MAKELPARAM(c.status, item), {0});

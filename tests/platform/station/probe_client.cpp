@@ -35,7 +35,8 @@ int RunTalk(const std::vector<std::string>& args) {
   Say("byclass " + std::to_string(FindWindow("probeserver", args[0].c_str()) == server) + " " +
       std::to_string(FindWindow("ProbeClient", args[0].c_str()) == nullptr));
   Say("add " + std::to_string(SendMessage(server, kAdd, 2, 3)));
-  Say("callback " + std::to_string(SendMessage(server, kCallBack, reinterpret_cast<WPARAM>(self), 4)));
+  Say("callback " +
+      std::to_string(SendMessage(server, kCallBack, reinterpret_cast<WPARAM>(self), 4)));
   Say("post " + std::to_string(PostMessage(server, kPosted, 7, 8)));
   Say("name " + std::to_string(RegisterWindowMessage(kSharedName)));
   PostMessage(HWND_BROADCAST, helloMessage, reinterpret_cast<WPARAM>(self), 0);
@@ -51,7 +52,8 @@ int RunSend(const std::vector<std::string>& args) {
   Say("found 1");
   auto start = std::chrono::steady_clock::now();
   LRESULT result = SendMessage(server, args[1] == "die" ? kDie : kAdd, 20, 22);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                  start);
   Say("result " + std::to_string(result) + " ms " + std::to_string(ms.count()));
   return 0;
 }

@@ -34,15 +34,14 @@ LRESULT CALLBACK ClientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       data = HandleFromValue<HGLOBAL>(LOWORD(lParam));
       dataItem = HIWORD(lParam);
       return 0;
-    case WM_DDE_TERMINATE:
-      terminated = true;
-      return 0;
-    default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_DDE_TERMINATE: terminated = true; return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
 }
 
-bool Valid(HGLOBAL h) { return GlobalSize(h) != 0; }
+bool Valid(HGLOBAL h) {
+  return GlobalSize(h) != 0;
+}
 
 // Requests `item` and waits for its data; "" when none came.
 std::string Request(HWND self, const char* item) {
@@ -53,7 +52,8 @@ std::string Request(HWND self, const char* item) {
   auto* d = static_cast<DDEDATA*>(GlobalLock(data));
   WORD flags;
   std::memcpy(&flags, d, 2);
-  bool textOk = d->cfFormat == CF_TEXT && std::strcmp(reinterpret_cast<char*>(d->Value), kGroups) == 0;
+  bool textOk =
+      d->cfFormat == CF_TEXT && std::strcmp(reinterpret_cast<char*>(d->Value), kGroups) == 0;
   GlobalUnlock(data);
   return "text-ok=" + std::to_string(textOk) + " flags=" + Hex(flags);
 }
@@ -68,8 +68,8 @@ void Initiate(HWND self, const std::string& title) {
               MAKELPARAM(application, topic));
   GlobalDeleteAtom(application);
   GlobalDeleteAtom(topic);
-  Say("link " + std::to_string(linked) + " server=" +
-      std::to_string(server && server == FindWindow(nullptr, title.c_str())));
+  Say("link " + std::to_string(linked) +
+      " server=" + std::to_string(server && server == FindWindow(nullptr, title.c_str())));
 }
 
 void Execute(HWND self, const char* command) {
@@ -77,7 +77,8 @@ void Execute(HWND self, const char* command) {
   std::strcpy(static_cast<char*>(GlobalLock(h)), command);
   GlobalUnlock(h);
   acked = false;
-  PostMessage(server, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(self), MAKELPARAM(0, HandleValue(h)));
+  PostMessage(server, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(self),
+              MAKELPARAM(0, HandleValue(h)));
   bool came = PumpUntil([] { return acked; });
   std::string line = "exec-ack " + std::to_string(came) + " status=" + Hex(LOWORD(ackParam)) +
                      " own-handle=" + std::to_string(HIWORD(ackParam) == HandleValue(h)) +

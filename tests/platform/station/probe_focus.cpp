@@ -16,8 +16,8 @@ LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 // Shows a topmost popup as an alert does, then gives the keyboard back to
 // the window that had it.
 HWND Alert(HWND owner, HWND noted) {
-  HWND popup = CreateWindowEx(WS_EX_TOPMOST, "ProbeFocus", "ProbeAlert", WS_POPUP | WS_CAPTION,
-                              100, 100, 200, 80, owner, nullptr, nullptr, nullptr);
+  HWND popup = CreateWindowEx(WS_EX_TOPMOST, "ProbeFocus", "ProbeAlert", WS_POPUP | WS_CAPTION, 100,
+                              100, 200, 80, owner, nullptr, nullptr, nullptr);
   ShowWindow(popup, SW_SHOWNORMAL);
   SetWindowPos(popup, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetFocus(noted);

@@ -25,8 +25,8 @@ HWND MakeWindow(const char* cls, const char* title, WNDPROC proc, int x, int y) 
   wc.lpszClassName = cls;
   wc.hbrBackground = CreateSolidBrush(kServerColour);
   RegisterClass(&wc);
-  HWND hwnd = CreateWindow(cls, title, WS_OVERLAPPED | WS_CAPTION, x, y, 240, 120, nullptr,
-                           nullptr, nullptr, nullptr);
+  HWND hwnd = CreateWindow(cls, title, WS_OVERLAPPED | WS_CAPTION, x, y, 240, 120, nullptr, nullptr,
+                           nullptr, nullptr);
   ShowWindow(hwnd, SW_SHOWNORMAL);
   UpdateWindow(hwnd);
   return hwnd;

@@ -20,7 +20,9 @@ std::string AtomName(ATOM atom) {
   return name;
 }
 
-bool Valid(HGLOBAL h) { return GlobalSize(h) != 0; }
+bool Valid(HGLOBAL h) {
+  return GlobalSize(h) != 0;
+}
 
 // The flags word of the answer to a request for `item`.
 WORD DataFlags(const std::string& item) {
@@ -39,7 +41,8 @@ void Answer(HWND client, ATOM item) {
   data->cfFormat = CF_TEXT;
   std::memcpy(data->Value, kGroups, sizeof kGroups);
   GlobalUnlock(h);
-  if (!PostMessage(client, WM_DDE_DATA, reinterpret_cast<WPARAM>(self), MAKELPARAM(HandleValue(h), item))) {
+  if (!PostMessage(client, WM_DDE_DATA, reinterpret_cast<WPARAM>(self),
+                   MAKELPARAM(HandleValue(h), item))) {
     GlobalFree(h);
     return;
   }
@@ -52,8 +55,8 @@ void DataAcked(WORD status, ATOM item) {
   if (it == pendingData.end()) return;
   HGLOBAL h = it->second;
   pendingData.erase(it);
-  std::string line = "data-ack " + AtomName(item) + " " + Hex(status) + " valid=" +
-                     std::to_string(Valid(h));
+  std::string line =
+      "data-ack " + AtomName(item) + " " + Hex(status) + " valid=" + std::to_string(Valid(h));
   if (Valid(h)) line += " freed=" + std::to_string(GlobalFree(h) == nullptr);
   Say(line);
 }
@@ -75,21 +78,14 @@ LRESULT Dde(HWND client, UINT message, LPARAM lParam) {
                     MAKELPARAM(GlobalAddAtom(kDdeApplication), GlobalAddAtom(kDdeTopic)));
       }
       return 0;
-    case WM_DDE_REQUEST:
-      Answer(client, HIWORD(lParam));
-      return 0;
-    case WM_DDE_ACK:
-      DataAcked(LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_DDE_EXECUTE:
-      Execute(client, HandleFromValue<HGLOBAL>(HIWORD(lParam)));
-      return 0;
+    case WM_DDE_REQUEST: Answer(client, HIWORD(lParam)); return 0;
+    case WM_DDE_ACK: DataAcked(LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_DDE_EXECUTE: Execute(client, HandleFromValue<HGLOBAL>(HIWORD(lParam))); return 0;
     case WM_DDE_TERMINATE:
       PostMessage(client, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(self), 0);
       Say("terminate");
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -103,9 +99,7 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case kAdd: return static_cast<LRESULT>(wParam) + lParam;
     case kCallBack: return 10 * SendMessage(reinterpret_cast<HWND>(wParam), kAdd, lParam, 1);
-    case kPosted:
-      Say("posted " + std::to_string(wParam) + " " + std::to_string(lParam));
-      return 0;
+    case kPosted: Say("posted " + std::to_string(wParam) + " " + std::to_string(lParam)); return 0;
     case kDie: std::_Exit(0);
     case WM_SETFOCUS: Say("setfocus"); return 0;
     case WM_KILLFOCUS: Say("killfocus"); return 0;

@@ -61,7 +61,8 @@ TEST_F(StationProgramsTest, ProgramsFindSendPostAndBroadcastToEachOther) {
   auto server = StartServer("ProbeServer", &serverName);
   auto client = Start({"talk", "ProbeServer"});
   EXPECT_EQ(Value(*client, "found"), "1");
-  EXPECT_EQ(Value(*client, "byclass"), "1 1") << "class compared without case; a wrong class finds nothing";
+  EXPECT_EQ(Value(*client, "byclass"), "1 1")
+      << "class compared without case; a wrong class finds nothing";
   EXPECT_EQ(Value(*client, "add"), "5");
   EXPECT_EQ(Value(*client, "callback"), "50") << "a send answered by a send back";
   EXPECT_EQ(Value(*client, "post"), "1");
@@ -80,11 +81,14 @@ TEST_F(StationProgramsTest, DdeConversationFreesEveryBlockOnBothSides) {
 
   EXPECT_EQ(Value(*client, "release"), "text-ok=1 flags=b000");
   EXPECT_EQ(Value(*client, "release-freed"), "1") << "the copy here is the client's to free";
-  EXPECT_EQ(Value(*server, "data-ack"), "RELEASE 8000 valid=0") << "passed: the server's block is gone";
+  EXPECT_EQ(Value(*server, "data-ack"), "RELEASE 8000 valid=0")
+      << "passed: the server's block is gone";
 
   EXPECT_EQ(Value(*client, "refuse"), "text-ok=1 flags=b000");
-  EXPECT_EQ(Value(*client, "refuse-copy-valid"), "0") << "refused: the client's copy is freed for it";
-  EXPECT_EQ(Value(*server, "data-ack"), "RELEASE 0 valid=1 freed=1") << "refused: still the server's";
+  EXPECT_EQ(Value(*client, "refuse-copy-valid"), "0")
+      << "refused: the client's copy is freed for it";
+  EXPECT_EQ(Value(*server, "data-ack"), "RELEASE 0 valid=1 freed=1")
+      << "refused: still the server's";
 
   EXPECT_EQ(Value(*client, "keep"), "text-ok=1 flags=9000");
   EXPECT_EQ(Value(*client, "keep-copy-valid"), "0");
@@ -135,8 +139,8 @@ TEST_F(StationProgramsTest, WinExecStartsAProgramByItsDosPathAndNothingElse) {
   EXPECT_EQ(a, "args one two");
   EXPECT_GT(std::atoi(b.substr(5).c_str()), 31) << b;
 
-  auto tricked = Start({"exec", "C:\\BIN\\PROBE.EXE", "args", "x;touch", marker.string(),
-                        "$(touch", marker.string() + ")"});
+  auto tricked = Start({"exec", "C:\\BIN\\PROBE.EXE", "args", "x;touch", marker.string(), "$(touch",
+                        marker.string() + ")"});
   EXPECT_EQ(tricked->WaitFor("args ", kLineMs),
             "args x;touch " + marker.string() + " $(touch " + marker.string() + ")");
   auto glued = Start({"exec", "C:\\BIN\\PROBE.EXE;touch", marker.string()});

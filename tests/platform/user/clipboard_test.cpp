@@ -18,7 +18,8 @@ class ClipboardTest : public UserTest {
     second = Popup(120, 0, 100, 100);
   }
   static HGLOBAL TextBlock(const char* text) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(strlen(text) + 1));
+    HGLOBAL block =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(strlen(text) + 1));
     std::strcpy(static_cast<char*>(GlobalLock(block)), text);
     GlobalUnlock(block);
     return block;

@@ -84,7 +84,9 @@ TEST_F(DisplayPlaceTest, AMoveByTheProgramOverridesAReportNotYetTaken) {
   for (bool queued : {false, true}) {
     SCOPED_TRACE(queued ? "in the queue" : "with the display");
     HWND w = Strip();
-    auto moveSelf = [](HWND h) { SetWindowPos(h, nullptr, 10, 20, 300, 22, SWP_NOZORDER | SWP_NOACTIVATE); };
+    auto moveSelf = [](HWND h) {
+      SetWindowPos(h, nullptr, 10, 20, 300, 22, SWP_NOZORDER | SWP_NOACTIVATE);
+    };
     handlers[w] = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
       if (m != WM_USER) return std::nullopt;
       moveSelf(h);

@@ -49,7 +49,8 @@ TEST_F(HooksTest, OnlyTheNewestHookIsCalledAndItCanPassOn) {
 }
 
 TEST_F(HooksTest, OnlyMessageFilterHooksOfThisTaskAreTaken) {
-  EXPECT_EQ(SetWindowsHookEx(WH_MSGFILTER, OlderHook, nullptr, HandleFromValue<HTASK>(0x77)), nullptr);
+  EXPECT_EQ(SetWindowsHookEx(WH_MSGFILTER, OlderHook, nullptr, HandleFromValue<HTASK>(0x77)),
+            nullptr);
   EXPECT_EQ(SetWindowsHookEx(3, OlderHook, nullptr, GetCurrentTask()), nullptr);
   HHOOK h = SetWindowsHookEx(WH_MSGFILTER, OlderHook, nullptr, nullptr);
   EXPECT_NE(h, nullptr);

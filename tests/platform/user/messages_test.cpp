@@ -174,8 +174,8 @@ TEST_F(MessagesTest, TranslateMessageTurnsKeyDownsIntoCharactersThatComeNext) {
   headless::PumpUntilIdle();
   std::vector<UINT> order;
   for (const Seen& s : seen) order.push_back(s.message);
-  std::vector<UINT> expected{WM_USER,   WM_KEYDOWN, WM_CHAR,    WM_KEYUP, WM_KEYDOWN,
-                             WM_CHAR,   WM_KEYUP,   WM_KEYDOWN, WM_KEYUP};
+  std::vector<UINT> expected{WM_USER, WM_KEYDOWN, WM_CHAR,    WM_KEYUP, WM_KEYDOWN,
+                             WM_CHAR, WM_KEYUP,   WM_KEYDOWN, WM_KEYUP};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(Of(WM_CHAR)[0].wParam, static_cast<WPARAM>('a'));
   EXPECT_EQ(Of(WM_CHAR)[1].wParam, static_cast<WPARAM>('\r'));

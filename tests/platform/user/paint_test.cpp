@@ -83,7 +83,8 @@ TEST_F(PaintTest, ClassBrushAndPaintReachTheScreen) {
   HWND w = Popup(100, 100, 40, 30);
   headless::PumpUntilIdle();
   EXPECT_EQ(Screen().ScreenPixel(110, 110), kWhite);
-  SetClassWord(w, GCW_HBRBACKGROUND, static_cast<WORD>(HandleValue(CreateSolidBrush(RGB(255, 0, 0)))));
+  SetClassWord(w, GCW_HBRBACKGROUND,
+               static_cast<WORD>(HandleValue(CreateSolidBrush(RGB(255, 0, 0)))));
   InvalidateRect(w, nullptr, TRUE);
   headless::PumpUntilIdle();
   EXPECT_EQ(Screen().ScreenPixel(110, 110), kRed);

@@ -35,8 +35,9 @@ LRESULT CALLBACK AlertProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 void RunAlert(Program& p) {
-  p.alert = CreateWindowEx(WS_EX_DLGMODALFRAME, "MiniAlert", "Reminder", WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                           200, 200, 160, 80, p.main, nullptr, nullptr, nullptr);
+  p.alert = CreateWindowEx(WS_EX_DLGMODALFRAME, "MiniAlert", "Reminder",
+                           WS_POPUP | WS_CAPTION | WS_VISIBLE, 200, 200, 160, 80, p.main, nullptr,
+                           nullptr, nullptr);
   SetTimer(p.alert, 5, 2000, nullptr);
   EnableWindow(p.main, FALSE);
   MSG msg;
@@ -77,11 +78,8 @@ LRESULT CALLBACK ClockProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
       ++p.paints;
       Paint(h, p);
       return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      break;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: break;
   }
   return DefWindowProc(h, m, wp, lp);
 }
@@ -99,8 +97,8 @@ int RunProgram(Program& p) {
   wc.lpszClassName = "MiniAlert";
   if (!RegisterClass(&wc)) return -1;
   int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  p.main = CreateWindow("MiniClock", "Zentraver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                        nullptr, nullptr);
+  p.main = CreateWindow("MiniClock", "Zentraver", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                        nullptr);
   if (!p.main) return -1;
   MoveWindow(p.main, 5, sh - 22, sw - 10, 22, TRUE);
   SetWindowPos(p.main, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -125,7 +123,7 @@ TEST_F(ProgramTest, RunsAMinuteOfTicksWithANestedAlertAndSleepsBetweenTimers) {
   uint64_t wakes = Screen().Wakeups();
   EXPECT_EQ(RunProgram(p), 0);
   g_program = nullptr;
-  EXPECT_EQ(p.ticks, 13);           // the posted one and one every 5 s for 60 s
+  EXPECT_EQ(p.ticks, 13);            // the posted one and one every 5 s for 60 s
   EXPECT_EQ(p.ticksDuringAlert, 1);  // the tick at 20 s came inside the alert's loop
   EXPECT_EQ(p.alertTicks, 3);
   EXPECT_EQ(CurrentBackend().NowMs() - start, 60000u);
@@ -137,7 +135,8 @@ TEST_F(ProgramTest, RunsAMinuteOfTicksWithANestedAlertAndSleepsBetweenTimers) {
 TEST_F(ProgramTest, TheStripIsPaintedOnTopAndCanBeCaptured) {
   Program p;
   g_program = &p;
-  HWND other = Popup(0, 300, 300, 200, WS_POPUP | WS_CAPTION | WS_VISIBLE, nullptr, "Probe", "Other");
+  HWND other =
+      Popup(0, 300, 300, 200, WS_POPUP | WS_CAPTION | WS_VISIBLE, nullptr, "Probe", "Other");
   // Run until the alert is up, then look.
   handlers[other] = nullptr;
   WNDCLASS wc{};

@@ -136,7 +136,7 @@ TEST_F(StationTest, ASentTextTravelsAsItsCharactersAndComesBackAsAPointer) {
   };
   SendMessage(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("intl"));
   EXPECT_EQ(texts, std::vector<std::string>{"intl"});  // ours once, directly
-  ASSERT_EQ(station.sent.size(), 1u);                   // the other program's through the station
+  ASSERT_EQ(station.sent.size(), 1u);                  // the other program's through the station
   EXPECT_EQ(station.sent[0].target, kOther);
   EXPECT_EQ(station.sent[0].lParam, 0);
   EXPECT_EQ(std::string(station.sent[0].payload.begin(), station.sent[0].payload.end()),
@@ -182,7 +182,8 @@ TEST_F(StationTest, NoMessageFromAnotherProgramHasItsPointerFollowed) {
   EXPECT_EQ(Count(WM_GETMINMAXINFO, w), 0);
   EXPECT_EQ(Count(WM_WINDOWPOSCHANGED, w), 0);
   EXPECT_EQ(Count(WM_TIMER, w), 0);
-  for (UINT number : {UINT{WM_COMMAND}, UINT{WM_USER + 7}, UINT{0x7FFF}, UINT{0xC123}, UINT{0xFFFF}}) {
+  for (UINT number :
+       {UINT{WM_COMMAND}, UINT{WM_USER + 7}, UINT{0x7FFF}, UINT{0xC123}, UINT{0xFFFF}}) {
     SCOPED_TRACE(number);
     auto got = Of(number, w);
     ASSERT_EQ(got.size(), 2u) << "sent and posted, as numbers";
@@ -207,8 +208,11 @@ struct TextAnswerCase {
 
 TEST_F(StationTest, AWindowsTextGoesBackToAnotherProgramInTheReply) {
   HWND w = Popup(0, 0, 10, 10, WS_POPUP | WS_VISIBLE, nullptr, "Probe", "Zentraver");
-  const TextAnswerCase cases[] = {
-      {64, "Zentraver", 9}, {4, "Zen", 3}, {1, "", 0}, {0, "", 0}, {0xFFFFFFFFFFFFull, "Zentraver", 9}};
+  const TextAnswerCase cases[] = {{64, "Zentraver", 9},
+                                  {4, "Zen", 3},
+                                  {1, "", 0},
+                                  {0, "", 0},
+                                  {0xFFFFFFFFFFFFull, "Zentraver", 9}};
   for (const TextAnswerCase& c : cases) {
     SCOPED_TRACE(c.size);
     StationMessage m;

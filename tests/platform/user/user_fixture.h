@@ -42,7 +42,9 @@ class UserTest : public ::testing::Test {
              DWORD style = WS_CHILD | WS_VISIBLE);
   // Messages of one kind, in order (optionally for one window).
   std::vector<Seen> Of(UINT message, HWND hwnd = nullptr) const;
-  int Count(UINT message, HWND hwnd = nullptr) const { return static_cast<int>(Of(message, hwnd).size()); }
+  int Count(UINT message, HWND hwnd = nullptr) const {
+    return static_cast<int>(Of(message, hwnd).size());
+  }
   HeadlessBackend& Screen() { return *CurrentHeadless(); }
   // From now on records only these messages, starting afresh.
   void Record(std::vector<UINT> messages) {

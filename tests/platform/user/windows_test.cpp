@@ -21,8 +21,9 @@ TEST_F(WindowsTest, TopLevelHandlesAreSurfaceIdsAndChildHandlesFitInSixteenBits)
 }
 
 TEST_F(WindowsTest, DialogFrameAndCaptionAgreeWithTheSystemMetrics) {
-  HWND w = CreateWindowEx(WS_EX_DLGMODALFRAME, "Probe", "Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                          100, 50, 200, 120, nullptr, nullptr, nullptr, nullptr);
+  HWND w =
+      CreateWindowEx(WS_EX_DLGMODALFRAME, "Probe", "Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                     100, 50, 200, 120, nullptr, nullptr, nullptr, nullptr);
   RECT client, window;
   GetClientRect(w, &client);
   GetWindowRect(w, &window);
@@ -49,8 +50,8 @@ TEST_F(WindowsTest, DestroyTakesOwnedWindowsFirstThenDestroyThenChildrenThenNcDe
   EXPECT_TRUE(DestroyWindow(owner));
   std::vector<std::pair<HWND, UINT>> order;
   for (const Seen& s : seen) order.emplace_back(s.hwnd, s.message);
-  std::vector<std::pair<HWND, UINT>> expected{{owned, WM_DESTROY}, {owned, WM_NCDESTROY},
-                                              {owner, WM_DESTROY}, {child, WM_DESTROY},
+  std::vector<std::pair<HWND, UINT>> expected{{owned, WM_DESTROY},   {owned, WM_NCDESTROY},
+                                              {owner, WM_DESTROY},   {child, WM_DESTROY},
                                               {child, WM_NCDESTROY}, {owner, WM_NCDESTROY}};
   EXPECT_EQ(order, expected);
   EXPECT_FALSE(IsWindow(owner));
@@ -202,8 +203,8 @@ TEST_F(WindowsTest, MovingAndSizingSendMoveAndSizeWithClientValues) {
 }
 
 TEST_F(WindowsTest, MaximizeUsesTheScreenAndRestoreComesBack) {
-  HWND w = CreateWindow("Probe", "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                        nullptr, nullptr, nullptr, nullptr);
+  HWND w = CreateWindow("Probe", "t", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100, nullptr,
+                        nullptr, nullptr, nullptr);
   SendMessage(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   EXPECT_TRUE(IsZoomed(w));
   RECT r;

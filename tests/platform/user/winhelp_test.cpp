@@ -18,8 +18,9 @@ TEST_F(UserTest, WithoutADisplayWinHelpHandsNothingOver) {
   cls.lpfnWndProc = EngineLookalike;
   cls.lpszClassName = "ZtHelpEngine";
   ASSERT_NE(RegisterClass(&cls), 0);
-  ASSERT_NE(CreateWindow("ZtHelpEngine", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                         nullptr), nullptr);
+  ASSERT_NE(
+      CreateWindow("ZtHelpEngine", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+      nullptr);
   HWND owner = Popup(0, 0, 50, 50);
   requestsSeen = 0;
   EXPECT_FALSE(WinHelp(owner, "C:\\ZENTRAVE\\ZENTRAVE.HLP", HELP_CONTEXT, 200));

@@ -21,10 +21,8 @@ class Stepper : public winobj::Window {
 
  private:
   void OnStep(winobj::Message&) {
-    if (++*steps_ < 3)
-      PostMessage(Handle(), kStep, 0, 0);
-    else
-      PostMessage(Handle(), WM_CLOSE, 0, 0);
+    if (++*steps_ < 3) PostMessage(Handle(), kStep, 0, 0);
+    else PostMessage(Handle(), WM_CLOSE, 0, 0);
   }
   using Table = winobj::ResponseTable<Stepper, winobj::OnMessage<kStep, &Stepper::OnStep>>;
   int* steps_;

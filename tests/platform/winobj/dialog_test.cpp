@@ -31,7 +31,10 @@ class Scripted : public winobj::Dialog {
   bool Respond(winobj::Message& m) override { return Table::Dispatch(*this, m); }
 
  private:
-  void OnOther(winobj::Message&) { ++others; End(77); }
+  void OnOther(winobj::Message&) {
+    ++others;
+    End(77);
+  }
   using Table = winobj::ResponseTable<Scripted, winobj::OnCommand<9, &Scripted::OnOther>>;
   WPARAM command_;
 };
@@ -39,7 +42,10 @@ class Scripted : public winobj::Dialog {
 class DialogObjectTest : public zt::test::DialogTest {};
 
 TEST_F(DialogObjectTest, ModalResultFollowsTheCommand) {
-  struct Case { WPARAM command; int result; };
+  struct Case {
+    WPARAM command;
+    int result;
+  };
   for (const Case c : {Case{IDOK, IDOK}, Case{IDCANCEL, IDCANCEL}, Case{9, 77}}) {
     TemplateBuilder t = TwoButtons();
     Scripted d(t.data(), c.command);

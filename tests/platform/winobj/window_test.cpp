@@ -14,7 +14,13 @@ constexpr UINT kPing = WM_USER + 5;
 
 class Recorder : public winobj::Window {
  public:
-  Recorder() { style = WS_POPUP | WS_VISIBLE; x = 0; y = 0; width = 100; height = 50; }
+  Recorder() {
+    style = WS_POPUP | WS_VISIBLE;
+    x = 0;
+    y = 0;
+    width = 100;
+    height = 50;
+  }
   std::vector<UINT> seen;
   int setups = 0, paints = 0, destroyed = 0, commands = 0;
 
@@ -26,7 +32,10 @@ class Recorder : public winobj::Window {
   bool Respond(winobj::Message& m) override { return Table::Dispatch(*this, m); }
 
  private:
-  void OnPing(winobj::Message& m) { seen.push_back(m.number); m.result = 42; }
+  void OnPing(winobj::Message& m) {
+    seen.push_back(m.number);
+    m.result = 42;
+  }
   void OnCommand7(winobj::Message&) { ++commands; }
   using Table = winobj::ResponseTable<Recorder, winobj::OnMessage<kPing, &Recorder::OnPing>,
                                       winobj::OnCommand<7, &Recorder::OnCommand7>>;

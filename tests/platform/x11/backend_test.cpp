@@ -144,15 +144,24 @@ TEST_F(X11Backend, KeysBecomeVirtualKeysAndCharacters) {
     uint32_t modifiers;
   };
   const Case cases[] = {
-      {"a", 'A', 'a', 0},          {"shift+a", 'A', 'A', ModShift},
-      {"ctrl+c", 'C', 3, ModControl}, {"7", '7', '7', 0},
-      {"F5", 0x74, 0, 0},          {"Return", 0x0D, '\r', 0},
-      {"Escape", 0x1B, 0x1B, 0},   {"BackSpace", 0x08, 0x08, 0},
-      {"Tab", 0x09, '\t', 0},      {"space", 0x20, ' ', 0},
-      {"Delete", 0x2E, 0, 0},      {"Insert", 0x2D, 0, 0},
-      {"Left", 0x25, 0, 0},        {"Down", 0x28, 0, 0},
-      {"Home", 0x24, 0, 0},        {"Next", 0x22, 0, 0},
-      {"KP_Add", 0x6B, '+', 0},    {"alt+x", 'X', 'x', ModAlt},
+      {"a", 'A', 'a', 0},
+      {"shift+a", 'A', 'A', ModShift},
+      {"ctrl+c", 'C', 3, ModControl},
+      {"7", '7', '7', 0},
+      {"F5", 0x74, 0, 0},
+      {"Return", 0x0D, '\r', 0},
+      {"Escape", 0x1B, 0x1B, 0},
+      {"BackSpace", 0x08, 0x08, 0},
+      {"Tab", 0x09, '\t', 0},
+      {"space", 0x20, ' ', 0},
+      {"Delete", 0x2E, 0, 0},
+      {"Insert", 0x2D, 0, 0},
+      {"Left", 0x25, 0, 0},
+      {"Down", 0x28, 0, 0},
+      {"Home", 0x24, 0, 0},
+      {"Next", 0x22, 0, 0},
+      {"KP_Add", 0x6B, '+', 0},
+      {"alt+x", 'X', 'x', ModAlt},
   };
   for (const Case& c : cases) {
     inputs_.clear();
@@ -229,7 +238,7 @@ TEST_F(X11Backend, TopmostWindowsStayAboveWithoutAWindowManager) {
   Paint(top, 200, 200, 0xFF0000, {0, 0, 200, 200});
   Paint(normal, 200, 200, 0x0000FF, {0, 0, 200, 200});
   Settle(50);
-  EXPECT_EQ(Screenshot(normal, 50, 50), 0xFF0000u);   // the overlap shows the topmost one
+  EXPECT_EQ(Screenshot(normal, 50, 50), 0xFF0000u);  // the overlap shows the topmost one
   EXPECT_EQ(Screenshot(normal, 150, 150), 0x0000FFu);
   backend_->StackSurface(top, false, false, 0);  // no longer topmost, to the bottom
   Paint(normal, 200, 200, 0x0000FF, {0, 0, 200, 200});
@@ -270,7 +279,9 @@ TEST_F(X11Backend, TwoProgramsWithTopmostWindowsShareTheBandWithoutFighting) {
   Child other({"xlogo", "-geometry", "300x300+50+50"});
   EXPECT_TRUE(PumpUntil([] {
     auto titles = StackedTitles();
-    auto at = [&](const char* t) { return std::find(titles.begin(), titles.end(), t) - titles.begin(); };
+    auto at = [&](const char* t) {
+      return std::find(titles.begin(), titles.end(), t) - titles.begin();
+    };
     return at("xlogo") < static_cast<long>(titles.size()) && at("Top") < at("xlogo") &&
            at("PeerTop") < at("xlogo");
   }));
@@ -297,8 +308,8 @@ TEST_F(X11Backend, StacksAWindowDirectlyAboveAnother) {
   Paint(red, 100, 100, 0xFF0000, {0, 0, 100, 100});
   Paint(blue, 100, 100, 0x0000FF, {0, 0, 100, 100});
   Paint(green, 150, 100, 0x00FF00, {0, 0, 150, 100});
-  EXPECT_EQ(Screenshot(blue, 10, 10), 0xFF0000u);   // red over blue
-  EXPECT_EQ(Screenshot(red, 10, 60), 0x00FF00u);    // green still over red
+  EXPECT_EQ(Screenshot(blue, 10, 10), 0xFF0000u);  // red over blue
+  EXPECT_EQ(Screenshot(red, 10, 60), 0x00FF00u);   // green still over red
 }
 
 TEST_F(X11Backend, WaitEndsOnWakeFromAnotherThreadAndOnTimeOut) {

@@ -22,12 +22,18 @@ class ClipboardTest : public X11Fixture {
 TEST_F(ClipboardTest, AnotherProgramReadsOurTextWithItsLineEnds) {
   Clipboard* clipboard = CurrentClipboard();
   ASSERT_NE(clipboard, nullptr);
-  ASSERT_TRUE(clipboard->SetText("first\r\nGr\xFC\xDF" "e"));
+  ASSERT_TRUE(
+      clipboard->SetText("first\r\nGr\xFC\xDF"
+                         "e"));
   std::string text;
   ASSERT_TRUE(clipboard->GetText(text));
-  EXPECT_EQ(text, "first\r\nGr\xFC\xDF" "e");
+  EXPECT_EQ(text,
+            "first\r\nGr\xFC\xDF"
+            "e");
   // The reader shows CR as | and LF as /; it turns UTF-8 back to Latin-1.
-  EXPECT_EQ(PeerReads(), "clip first|/Gr\xFC\xDF" "e");
+  EXPECT_EQ(PeerReads(),
+            "clip first|/Gr\xFC\xDF"
+            "e");
   clipboard->Clear();
   EXPECT_FALSE(clipboard->GetText(text));
 }

@@ -9,7 +9,7 @@ constexpr uint32_t kAdd = 0x0401;       // send: answers wParam + lParam
 constexpr uint32_t kCallBack = 0x0402;  // send: sends kAdd back to the source, answers 10x that
 constexpr uint32_t kEcho = 0x0403;      // post: posts kEchoed back with the same contents
 constexpr uint32_t kEchoed = 0x0404;
-constexpr uint32_t kQuit = 0x0010;      // post: the peer ends
+constexpr uint32_t kQuit = 0x0010;  // post: the peer ends
 // DDE-shaped exchanges: a request for an item (an atom in lParam's high
 // word) is answered by data naming the item; an execute by an
 // acknowledgement that carries the command back.

@@ -27,7 +27,8 @@ bool quit = false;
 
 // At most 64 bytes of a payload: the test may not read a long output.
 std::string Text(const std::vector<uint8_t>& payload) {
-  return {payload.begin(), payload.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(payload.size(), 64))};
+  return {payload.begin(),
+          payload.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(payload.size(), 64))};
 }
 
 void Say(const std::string& line) {

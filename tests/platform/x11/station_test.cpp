@@ -13,7 +13,9 @@
 namespace zt::test {
 namespace {
 
-std::string Text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string Text(const std::vector<uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
 
 class StationTest : public X11Fixture {
  protected:
@@ -118,7 +120,8 @@ TEST_F(StationTest, SendsAndPostsGoBothWays) {
   EXPECT_EQ(station_->Send(To(peer, kAdd, 2, 40), kStationSendTimeoutMs, &answered, nullptr), 42);
   EXPECT_TRUE(answered);
   // The peer sends back to us while we wait for its answer.
-  EXPECT_EQ(station_->Send(To(peer, kCallBack, 4, 5), kStationSendTimeoutMs, &answered, nullptr), 90);
+  EXPECT_EQ(station_->Send(To(peer, kCallBack, 4, 5), kStationSendTimeoutMs, &answered, nullptr),
+            90);
   EXPECT_TRUE(answered);
   ASSERT_TRUE(Has(kAdd));
   StationMessage back = Received(kAdd);
@@ -218,11 +221,13 @@ TEST_F(StationTest, DisplayLostDuringASendEndsTheWaitAndTheSession) {
   EXPECT_EQ(station_->Send(To(mute, kAdd, 1, 1), kStationSendTimeoutMs, nullptr, nullptr), 0);
   killer.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-  EXPECT_TRUE(PumpUntil([&] {
-    for (const InputEvent& e : inputs_)
-      if (e.kind == InputKind::SessionEnd) return true;
-    return false;
-  }, 2000));
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        for (const InputEvent& e : inputs_)
+          if (e.kind == InputKind::SessionEnd) return true;
+        return false;
+      },
+      2000));
 }
 
 TEST_F(StationTest, FocusMovesToAnotherProgramsWindowAndBack) {

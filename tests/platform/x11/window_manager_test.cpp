@@ -14,10 +14,13 @@ class UnderWindowManager : public X11Fixture {
     X11Fixture::SetUp();
     if (HasFatalFailure()) return;
     manager_ = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"});
-    ASSERT_TRUE(PumpUntil([] {
-      return RunOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
-             std::string::npos;
-    }, 10000)) << "openbox did not start";
+    ASSERT_TRUE(PumpUntil(
+        [] {
+          return RunOutput({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+                 std::string::npos;
+        },
+        10000))
+        << "openbox did not start";
     Settle(300);
   }
   uint32_t PixelAt(int x, int y) { return TakeScreenshot().At(x, y); }
@@ -104,9 +107,10 @@ TEST_F(UnderWindowManager, MovesAndSizesByTheManagerAreReported) {
   RunOutput({"xdotool", "windowsize", Hex(id), "314", "77"});
   EXPECT_TRUE(placedAt({300, 200, 614, 277}));
   // Alt and the left button drag the frame.
-  RunOutput({"xdotool", "mousemove", "400", "250", "keydown", "alt", "mousedown", "1", "sleep",
-             "0.2", "mousemove", "420", "260", "sleep", "0.2", "mousemove", "450", "280", "sleep",
-             "0.2", "mouseup", "1", "keyup", "alt"});
+  RunOutput({"xdotool",   "mousemove", "400",     "250",       "keydown",   "alt",
+             "mousedown", "1",         "sleep",   "0.2",       "mousemove", "420",
+             "260",       "sleep",     "0.2",     "mousemove", "450",       "280",
+             "sleep",     "0.2",       "mouseup", "1",         "keyup",     "alt"});
   EXPECT_TRUE(placedAt({350, 230, 664, 307}));
   inputs_.clear();
   backend_->MoveSurface(id, {60, 70, 260, 120});

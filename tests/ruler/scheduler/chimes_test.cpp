@@ -38,10 +38,18 @@ struct ChimeCase {
 
 TEST_F(ChimesTest, EachQuarterHourSoundsTheFirstChimeThatApplies) {
   const ChimeCase cases[] = {
-      {7, 0, "HOUR.WAV"},    {7, 30, "HALF.WAV"},   {7, 15, "QUARTER.WAV"},
-      {4, 0, "QUARTER.WAV"}, {4, 30, "QUARTER.WAV"}, {4, 45, "QUARTER.WAV"},
-      {3, 0, "HOUR.WAV"},    {3, 30, "HALF.WAV"},   {3, 15, ""},
-      {2, 0, "HALF.WAV"},    {1, 30, ""},           {0, 0, ""},
+      {7, 0, "HOUR.WAV"},
+      {7, 30, "HALF.WAV"},
+      {7, 15, "QUARTER.WAV"},
+      {4, 0, "QUARTER.WAV"},
+      {4, 30, "QUARTER.WAV"},
+      {4, 45, "QUARTER.WAV"},
+      {3, 0, "HOUR.WAV"},
+      {3, 30, "HALF.WAV"},
+      {3, 15, ""},
+      {2, 0, "HALF.WAV"},
+      {1, 30, ""},
+      {0, 0, ""},
       {7, 7, ""},
   };
   for (const auto& c : cases) {

@@ -40,7 +40,9 @@ void ReminderTest::RouteFlashTimer() {
   SetWindowLong(rulerWindow, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&FlashRoutingProc));
 }
 
-WORD ReminderTest::Today() { return DayNumberFromDate(1996, 3, 12); }
+WORD ReminderTest::Today() {
+  return DayNumberFromDate(1996, 3, 12);
+}
 
 void ReminderTest::SetUp() {
   RulerTest::SetUp();
@@ -67,7 +69,8 @@ void ReminderTest::StartWith(const std::string& settings) {
 void ReminderTest::SetClock(int h, int m, int s, int dayOffset) {
   int year, month, day;
   DateFromDayNumber(static_cast<WORD>(Today() + dayOffset), &year, &month, &day);
-  zt::SetVirtualWallClock({year, month, day, h, m, s, DayOfWeek(static_cast<WORD>(Today() + dayOffset))});
+  zt::SetVirtualWallClock(
+      {year, month, day, h, m, s, DayOfWeek(static_cast<WORD>(Today() + dayOffset))});
 }
 
 void ReminderTest::Tick() {
@@ -91,8 +94,8 @@ int ReminderTest::Add(WORD date, WORD time, BYTE frequency, BYTE flags, const ch
 
 int ReminderTest::StandInAlert(HWND, LPARAM param) {
   const int slot = HIWORD(param);
-  alerts.push_back({static_cast<short>(LOWORD(param)), slot, reminderTable[slot].date,
-                    popupFocusWindow});
+  alerts.push_back(
+      {static_cast<short>(LOWORD(param)), slot, reminderTable[slot].date, popupFocusWindow});
   if (duringAlert) duringAlert();
   if (alertAnswers.empty()) return 1;
   const int answer = alertAnswers.front();

@@ -15,7 +15,9 @@
 
 namespace {
 
-constexpr WORD At(int h, int m) { return static_cast<WORD>(h * 60 + m); }
+constexpr WORD At(int h, int m) {
+  return static_cast<WORD>(h * 60 + m);
+}
 const PlayedSound kAlarm{"ALARM.WAV", SND_ASYNC};
 const PlayedSound kWarning{"EARLY.WAV", SND_ASYNC};
 
@@ -38,8 +40,8 @@ struct WindowCase {
   const char* what;
   int dayOffset;  // of the reminder at 10:00
   BYTE frequency;
-  int h, m;       // the clock
-  int mode;       // of the popup; 0: none
+  int h, m;  // the clock
+  int mode;  // of the popup; 0: none
 };
 
 TEST_F(SchedulerTest, DueFromItsMinuteForFiveMinutesMissedAfterAndOnEarlierDays) {
@@ -69,10 +71,8 @@ TEST_F(SchedulerTest, DueFromItsMinuteForFiveMinutesMissedAfterAndOnEarlierDays)
     EXPECT_EQ(sounds, std::vector<PlayedSound>{kAlarm}) << c.what;
     // A one-off reminder is gone; a repeating one moved on to a date
     // that is not past (yesterday's daily one to today's, still ahead).
-    if (c.frequency == Once)
-      EXPECT_EQ(reminderCount, 0) << c.what;
-    else
-      EXPECT_EQ(reminderTable[0].date, c.dayOffset < 0 ? Today() : Today() + 7) << c.what;
+    if (c.frequency == Once) EXPECT_EQ(reminderCount, 0) << c.what;
+    else EXPECT_EQ(reminderTable[0].date, c.dayOffset < 0 ? Today() : Today() + 7) << c.what;
   }
 }
 
@@ -409,15 +409,13 @@ TEST_F(SchedulerTest, ATimeTheSpringChangeSkipsIsDueAtTheJump) {
   const SpringCase cases[] = {
       {"London 1:15, running across", kLondonTime, 3, 28, At(1, 15), 0, 59, 55, 2, 0, PopupDue},
       {"London 1:30, running across", kLondonTime, 3, 28, At(1, 30), 0, 59, 55, 2, 0, PopupDue},
-      {"New York 2:30, running across", kNewYorkTime, 3, 14, At(2, 30), 1, 59, 55, 3, 0,
-       PopupDue},
+      {"New York 2:30, running across", kNewYorkTime, 3, 14, At(2, 30), 1, 59, 55, 3, 0, PopupDue},
       {"London 1:15, started at 2:05", kLondonTime, 3, 28, At(1, 15), -1, 0, 0, 2, 5, PopupDue},
       {"New York 2:30, started at 3:10", kNewYorkTime, 3, 14, At(2, 30), -1, 0, 0, 3, 10,
        PopupMissedOnce},
       {"London 0:30, before the jump", kLondonTime, 3, 28, At(0, 30), -1, 0, 0, 2, 0,
        PopupMissedOnce},
-      {"London autumn 1:30, at 1:30", kLondonTime, 10, 31, At(1, 30), 1, 29, 55, 1, 30,
-       PopupDue},
+      {"London autumn 1:30, at 1:30", kLondonTime, 10, 31, At(1, 30), 1, 29, 55, 1, 30, PopupDue},
   };
   for (const auto& c : cases) {
     ScopedTimeZone zone(c.zone);

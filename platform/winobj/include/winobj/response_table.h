@@ -51,7 +51,9 @@ constexpr bool KeysUnique() {
       if (messages[i] == messages[j] && controls[i] == controls[j]) return false;
   return true;
 }
-inline int CommandId(const Message& m) { return static_cast<int>(LOWORD(m.wParam)); }
+inline int CommandId(const Message& m) {
+  return static_cast<int>(LOWORD(m.wParam));
+}
 }  // namespace detail
 
 // The table of `Owner`: `Dispatch` calls the method bound to the message
@@ -59,12 +61,12 @@ inline int CommandId(const Message& m) { return static_cast<int>(LOWORD(m.wParam
 template <class Owner, class... Entries>
 struct ResponseTable {
   static_assert(detail::KeysUnique<Entries...>(), "a message or control is listed twice");
-  static_assert((std::is_same_v<std::remove_cv_t<decltype(Entries::kMethod)>, void (Owner::*)(Message&)> && ...),
-                "response methods are void (Owner::*)(Message&)");
+  static_assert(
+      (std::is_same_v<std::remove_cv_t<decltype(Entries::kMethod)>, void (Owner::*)(Message&)> &&
+       ...),
+      "response methods are void (Owner::*)(Message&)");
 
-  static bool Dispatch(Owner& owner, Message& m) {
-    return (TryOne<Entries>(owner, m) || ...);
-  }
+  static bool Dispatch(Owner& owner, Message& m) { return (TryOne<Entries>(owner, m) || ...); }
 
  private:
   template <class E>
