@@ -31,8 +31,9 @@ struct Ran {
 
 Ran RunCommand(const fs::path& program, const std::string& arguments) {
   int status = -1;
-  const std::string output =
-      RunOutput({"sh", "-c", "'" + program.string() + "' " + arguments + " 2>&1"}, &status);
+  std::string command = "'";
+  command.append(program.string()).append("' ").append(arguments).append(" 2>&1");
+  const std::string output = RunOutput({"sh", "-c", command}, &status);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 

@@ -201,10 +201,13 @@ std::string MarkdownRuns(const Block& block) {
   for (const Run& run : block.runs) {
     switch (run.style) {
       case RunStyle::Plain: out += Escaped(run.text); break;
-      case RunStyle::Bold: out += "**" + Escaped(run.text) + "**"; break;
-      case RunStyle::Italic: out += "*" + Escaped(run.text) + "*"; break;
+      // Appended piece by piece: g++ 12 at -O3 misreads a literal added
+      // to a temporary string as an overlapping copy.
+      case RunStyle::Bold: out.append("**").append(Escaped(run.text)).append("**"); break;
+      case RunStyle::Italic: out.append("*").append(Escaped(run.text)).append("*"); break;
       case RunStyle::Jump:
-        out += "[" + Escaped(run.text) + "](#topic-" + std::to_string(run.jump) + ")";
+        out.append("[").append(Escaped(run.text)).append("](#topic-");
+        out.append(std::to_string(run.jump)).append(")");
         break;
     }
   }
