@@ -11,6 +11,18 @@
 
 namespace zt::rc {
 
+namespace {
+
+// A name as the compiled resources store it: text up to a NUL, where a
+// first byte 0xFF would mark a number instead.
+ResName StorableName(const Token& t, const std::string& text) {
+  if (text.find('\0') != std::string::npos || static_cast<unsigned char>(text[0]) == 0xFF)
+    throw CompileError(t.where, "a resource name cannot hold a NUL byte or begin with byte 0xFF");
+  return ResName::Text(text);
+}
+
+}  // namespace
+
 // ---- tokens ----
 
 bool Parser::IsKeyword(const Token& t, const char* word) const {
@@ -116,7 +128,7 @@ void Parser::Statement() {
       IsKeyword(kind, "MESSAGETABLE")) {
     throw CompileError(kind.where, kind.text + " resources are not supported");
   }
-  if (kind.kind == TokenKind::Identifier) return UserData(ResName::Text(kind.text), name, where);
+  if (kind.kind == TokenKind::Identifier) return UserData(StorableName(kind, kind.text), name, where);
   if (kind.kind == TokenKind::Number)
     return UserData(ResName::Number(static_cast<uint16_t>(kind.value)), name, where);
   Unexpected(kind, "a resource type after " + name.Describe());
@@ -124,11 +136,14 @@ void Parser::Statement() {
 
 ResName Parser::Name(const char* what) {
   const Token& t = in_.Peek();
-  if (t.kind == TokenKind::Identifier) return ResName::Text(in_.Next().text);
+  if (t.kind == TokenKind::Identifier) {
+    const Token name = in_.Next();
+    return StorableName(name, name.text);
+  }
   if (t.kind == TokenKind::String) {
-    std::string text = in_.Next().text;
-    if (text.empty()) throw CompileError(t.where, "a resource name cannot be empty");
-    return ResName::Text(text);
+    const Token name = in_.Next();
+    if (name.text.empty()) throw CompileError(name.where, "a resource name cannot be empty");
+    return StorableName(name, name.text);
   }
   return ResName::Number(Word(what));
 }
