@@ -58,7 +58,8 @@ bool DayAndMinuteOf(const icaltimetype& local, WORD* day, WORD* minute) {
   if (local.year < 1980 || local.year > 2159 || local.month < 1 || local.month > 12) return false;
   // A floating time is taken as written, so a damaged one can hold an hour
   // past the day's end.
-  if (!local.is_date && (local.hour < 0 || local.hour > 23 || local.minute < 0 || local.minute > 59))
+  if (!local.is_date &&
+      (local.hour < 0 || local.hour > 23 || local.minute < 0 || local.minute > 59))
     return false;
   const WORD d = DayNumberFromDate(local.year, local.month, local.day);
   if (d == 0 || (local.year == 2159 && d < DayNumberFromDate(2159, 1, 1))) return false;

@@ -128,7 +128,8 @@ void Parser::Statement() {
       IsKeyword(kind, "MESSAGETABLE")) {
     throw CompileError(kind.where, kind.text + " resources are not supported");
   }
-  if (kind.kind == TokenKind::Identifier) return UserData(StorableName(kind, kind.text), name, where);
+  if (kind.kind == TokenKind::Identifier)
+    return UserData(StorableName(kind, kind.text), name, where);
   if (kind.kind == TokenKind::Number)
     return UserData(ResName::Number(static_cast<uint16_t>(kind.value)), name, where);
   Unexpected(kind, "a resource type after " + name.Describe());
