@@ -8,6 +8,7 @@
 
 #include "controls/control_common.h"
 #include "controls/edit_layout.h"
+#include "user/host.h"
 #include "winapi/kernel.h"
 
 namespace zt::ctl {
@@ -246,23 +247,10 @@ size_t Step(const Edit& e, size_t at, bool forward) {
   return at - 1;
 }
 
-// A global memory block holding `text` and its NUL, or null.
-HGLOBAL TextBlock(const std::string& text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
-  auto* bytes = static_cast<char*>(GlobalLock(block));
-  if (!bytes) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  std::memcpy(bytes, text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  return block;
-}
-
 // Puts the selection on the clipboard as CF_TEXT.
 void Copy(const Edit& e, HWND hwnd) {
   if ((StyleOf(hwnd) & ES_PASSWORD) || SelEnd(e) == SelStart(e)) return;
-  HGLOBAL block = TextBlock(e.text.substr(SelStart(e), SelEnd(e) - SelStart(e)));
+  HGLOBAL block = zt::user::TextBlock(e.text.substr(SelStart(e), SelEnd(e) - SelStart(e)));
   if (!block) return;
   if (!OpenClipboard(hwnd)) {
     GlobalFree(block);

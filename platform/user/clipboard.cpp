@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backend/clipboard.h"
+#include "user/host.h"
 #include "user/user_state.h"
 #include "winapi/kernel.h"
 
@@ -37,18 +38,6 @@ std::string TextOfBlock(HGLOBAL block) {
   return text;
 }
 
-HGLOBAL BlockOfText(const std::string& text) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
-  auto* bytes = static_cast<char*>(GlobalLock(block));
-  if (!bytes) {
-    GlobalFree(block);
-    return nullptr;
-  }
-  std::memcpy(bytes, text.c_str(), text.size() + 1);
-  GlobalUnlock(block);
-  return block;
-}
-
 void Replace(UINT format, HGLOBAL block) {
   auto& blocks = Board().blocks;
   auto it = blocks.find(format);
@@ -69,7 +58,7 @@ void FollowDisplayText() {
   if (!display || !display->GetText(shared)) return;
   auto it = Board().blocks.find(CF_TEXT);
   if (it != Board().blocks.end() && TextOfBlock(it->second) == shared) return;
-  if (HGLOBAL block = BlockOfText(shared)) Replace(CF_TEXT, block);
+  if (HGLOBAL block = TextBlock(shared)) Replace(CF_TEXT, block);
 }
 
 }  // namespace
@@ -77,6 +66,18 @@ void FollowDisplayText() {
 void ForgetClipboard() {
   FreeAll();
   Board() = ClipboardState{};
+}
+
+HGLOBAL TextBlock(const std::string& text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+  auto* bytes = static_cast<char*>(GlobalLock(block));
+  if (!bytes) {
+    GlobalFree(block);
+    return nullptr;
+  }
+  std::memcpy(bytes, text.c_str(), text.size() + 1);
+  GlobalUnlock(block);
+  return block;
 }
 
 }  // namespace zt::user

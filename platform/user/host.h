@@ -4,6 +4,8 @@
 // waiting.
 #pragma once
 
+#include <string>
+
 #include "winapi/types.h"
 
 namespace zt::user {
@@ -28,5 +30,9 @@ int PumpPending();
 int64_t NextTimerDueMs();
 // The exit code of a WM_QUIT posted and not yet retrieved, if any.
 bool QuitPending(int* exitCode);
+
+// A shareable global memory block holding `text` and its NUL (the form
+// CF_TEXT travels in), or null when there is no memory for it.
+HGLOBAL TextBlock(const std::string& text);
 
 }  // namespace zt::user

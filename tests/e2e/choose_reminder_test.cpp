@@ -81,8 +81,7 @@ TEST(ClockProgram, RightButtonListsTheRemindersEarliestFirstAndCancelCloses) {
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
-  const fs::path program = InstallProgram(fs::path(dir.path()) / "C",
-                                          "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", kReturningUser);
   // The later reminder first in the file; the earlier one repeats daily,
   // so its row carries the round mark.
   const ReminderRecord records[] = {

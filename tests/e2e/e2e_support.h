@@ -26,6 +26,10 @@ int Number(const std::map<std::string, std::string>& info, const char* key);
 bool WaitUntilShown(const std::string& title);
 // The titles of the screen's top-level windows, top first.
 using zt::test::StackedTitles;
+// The settings of a user who has run the clock before: no first-time
+// dialog and no help window at the start.
+inline constexpr const char* kReturningUser =
+    "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n";
 // C:\ZT holds a copy of the program and a help file, so that nothing is
 // written outside the test's directory; `settings` becomes ZENTRAVE.INI.
 // Points ZT_DRIVE_C at `drive`; returns the program's host path.

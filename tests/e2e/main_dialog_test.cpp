@@ -76,8 +76,7 @@ TEST(ClockProgram, HoldingOnTheStripOpensTheCalendarAndExitEndsTheProgramSaved) 
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
-  const fs::path program = InstallProgram(fs::path(dir.path()) / "C",
-                                          "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", kReturningUser);
   // One reminder and a partial record that a save drops: the file comes
   // back one record long only if it was written at the end.
   const fs::path data = program.parent_path() / "ZENTRAVE.DAT";

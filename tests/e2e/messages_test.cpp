@@ -105,7 +105,7 @@ TEST(ClockProgram, ADdeFloodLeavesTheClockLittleOfIt) {
   zt::test::TempDir dir;
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
-  const fs::path program = Install(dir, "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  const fs::path program = Install(dir, kReturningUser);
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
   const long before = ResidentKib(clock.pid());

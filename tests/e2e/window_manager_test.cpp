@@ -77,8 +77,7 @@ TEST(ClockWithoutAWindowManager, TheStripStaysAboveAWindowMappedLater) {
   zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
   ASSERT_TRUE(server.running());
   // A user who has run it before, with no reminders: nothing but the strip.
-  const fs::path program = InstallProgram(fs::path(dir.path()) / "C",
-                                          "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\n");
+  const fs::path program = InstallProgram(fs::path(dir.path()) / "C", kReturningUser);
   std::ofstream(program.parent_path() / "ZENTRAVE.DAT");
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
