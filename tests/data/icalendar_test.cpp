@@ -73,18 +73,59 @@ TEST_F(ICalendarTest, ExportThenImportGivesTheSameReminders) {
       ++reminderTable[i].date;
   const int count = reminderCount;
   std::vector<ReminderRecord> before(reminderTable, reminderTable + count);
-  for (int warning : {0, 15}) {
-    SCOPED_TRACE(warning);
-    const std::string text = RemindersToCalendar(warning);
-    EXPECT_EQ(RemindersToCalendar(warning), text) << "UIDs and all stay the same";
-    reminderCount = 0;
-    const ImportReport report = Import(text);
-    ASSERT_EQ(report.error, "");
-    EXPECT_EQ(report.added, count);
-    EXPECT_EQ(report.simplified + report.cut + report.skipped, 0);
-    ASSERT_EQ(reminderCount, count);
-    EXPECT_EQ(std::memcmp(before.data(), reminderTable, count * sizeof(ReminderRecord)), 0);
+  // In UTC, in named zones with their VTIMEZONE, and under POSIX rules
+  // (floating times).
+  for (const char* zone : {"UTC", "Europe/Berlin", "America/New_York", "EST5EDT,M3.2.0,M11.1.0"})
+    for (int warning : {0, 15}) {
+      SCOPED_TRACE(std::string(zone) + " " + std::to_string(warning));
+      setenv("TZ", zone, 1);
+      tzset();
+      std::memcpy(reminderTable, before.data(), count * sizeof(ReminderRecord));
+      reminderCount = count;
+      const std::string text = RemindersToCalendar(warning);
+      EXPECT_EQ(RemindersToCalendar(warning), text) << "UIDs and all stay the same";
+      reminderCount = 0;
+      const ImportReport report = Import(text);
+      ASSERT_EQ(report.error, "");
+      EXPECT_EQ(report.added, count);
+      EXPECT_EQ(report.simplified + report.cut + report.skipped, 0);
+      ASSERT_EQ(reminderCount, count);
+      EXPECT_EQ(std::memcmp(before.data(), reminderTable, count * sizeof(ReminderRecord)), 0);
+    }
+}
+
+TEST_F(ICalendarTest, ExportNamesTheHostZoneSoOtherZonesReadTheRightMoment) {
+  Add(DayNumberFromDate(2027, 1, 15), 14 * 60 + 30, "Call");
+  struct Case {
+    const char* zone;
+    const char* start;  // the DTSTART line as written
+    bool carriesRules;  // a VTIMEZONE in the file
+  } cases[] = {
+      {"UTC", "DTSTART:20270115T143000Z", false},
+      {"Europe/Berlin",
+       "DTSTART;TZID=/freeassociation.sourceforge.net/Europe/Berlin:20270115T143000", true},
+      {"EST5EDT,M3.2.0,M11.1.0", "DTSTART:20270115T143000\r", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    setenv("TZ", c.zone, 1);
+    tzset();
+    std::string text = RemindersToCalendar(0);
+    for (size_t fold; (fold = text.find("\r\n ")) != std::string::npos;) text.erase(fold, 3);
+    EXPECT_NE(text.find(c.start), std::string::npos) << text;
+    EXPECT_EQ(text.find("BEGIN:VTIMEZONE") != std::string::npos, c.carriesRules);
   }
+  // Written in Berlin at 14:30, read in New York: 8:30 there.
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  const std::string text = RemindersToCalendar(0);
+  reminderCount = 0;
+  setenv("TZ", "America/New_York", 1);
+  tzset();
+  ASSERT_EQ(Import(text).error, "");
+  ASSERT_EQ(reminderCount, 1);
+  EXPECT_EQ(reminderTable[0].date, DayNumberFromDate(2027, 1, 15));
+  EXPECT_EQ(reminderTable[0].time, 8 * 60 + 30);
 }
 
 TEST_F(ICalendarTest, CalendarsAsOtherProgramsWriteThem) {

@@ -279,3 +279,8 @@ void DosGetDateTime(LPDOSDATETIME now);
 // that day, 0 for a time that exists. By the host's time zone rules, under
 // the virtual clock too.
 UINT GetSkippedLocalMinutes(WORD year, UINT month, UINT day, UINT minuteOfDay);
+
+// The host's time zone by its time zone database name ("Europe/Berlin"),
+// for calendar files other programs read. The length copied, or 0 when the
+// host's zone has no such name (POSIX rules in TZ) or it does not fit.
+UINT GetHostTimeZoneName(LPSTR buffer, UINT size);

@@ -2,6 +2,8 @@
 // times a clock change skips.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "kernel/clock.h"
 #include "time_zone.h"
 #include "winapi.h"
@@ -106,6 +108,34 @@ TEST_F(ClockTest, SkippedMinutesRunToTheFirstTimeAfterTheSpringChange) {
     EXPECT_EQ(GetSkippedLocalMinutes(2027, c.month, c.day, c.hour * 60 + c.minute), c.skipped)
         << c.zone << " " << c.month << "/" << c.day << " " << c.hour << ":" << c.minute;
   }
+}
+
+TEST(HostTimeZoneName, IsTheZoneDatabaseNameOrNothing) {
+  const struct {
+    const char* tz;
+    const char* name;  // "" for none
+  } cases[] = {
+      {"Europe/Berlin", "Europe/Berlin"},
+      {":America/New_York", "America/New_York"},
+      {"/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"},
+      {"", "UTC"},
+      {kLondonTime, ""},  // POSIX rules name no zone
+      {"Europe/Nowhere", ""},
+      {"../../etc/passwd", ""},
+      {"Europe/../../../etc/passwd", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedTimeZone zone(c.tz);
+    char name[80] = "unchanged";
+    const UINT length = GetHostTimeZoneName(name, sizeof name);
+    EXPECT_EQ(length, std::strlen(c.name)) << c.tz;
+    if (length > 0) {
+      EXPECT_STREQ(name, c.name) << c.tz;
+    }
+  }
+  ScopedTimeZone zone("Europe/Berlin");
+  char small[6];
+  EXPECT_EQ(GetHostTimeZoneName(small, sizeof small), 0u) << "a name that does not fit";
 }
 
 }  // namespace
