@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 
 #include "child_program.h"
 #include "data/reminders.h"
@@ -79,6 +82,29 @@ TEST(CommandLine, CommandsWorkOnTheFileWithoutAWindowOrGoToARunningClock) {
   EXPECT_EQ(ran.output, "ZENTRAVE: no such reminder: 7\n");
   EXPECT_EQ(zt::test::ReadHostFile(file), before);
   EXPECT_EQ(clock.Wait(0), -1) << "the clock runs on";
+}
+
+TEST(CommandLine, AnAddedReminderAppearsOnTheRunningClocksStrip) {
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  ClockStartsAt start("2027-03-10 10:00");
+  zt::test::TempDir dir;
+  const fs::path program = InstallProgram(
+      fs::path(dir.path()) / "C", std::string(kReturningUser) + "StartHour=0\nEndHour=24\n");
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(SymbolX(), -1) << "a symbol before any reminder";
+
+  const Ran ran = RunCommand(program, "/add today 14:30 Dentist");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  // 14:30 on a ruler of the whole day, a little beyond its middle.
+  int x = -1;
+  EXPECT_TRUE(Eventually([&] { return (x = SymbolX()) != -1; })) << "no symbol on the strip";
+  EXPECT_NEAR(x, 5 + (kScreenWidth - 10) * 870 / 1440, 40);
+  clock.Signal(SIGTERM);
+  EXPECT_NE(clock.Wait(5000), -1) << "the clock ends on SIGTERM";
+  unsetenv("ZT_DRIVE_C");
 }
 
 }  // namespace

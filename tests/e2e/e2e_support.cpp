@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "child_program.h"
+#include "screenshot.h"
 
 namespace fs = std::filesystem;
 using zt::test::RunOutput;
@@ -43,6 +44,13 @@ bool WaitUntilShown(const std::string& title) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;
+}
+
+int SymbolX() {
+  const zt::test::Screenshot shot = zt::test::TakeScreenshot();
+  for (int x = 0; x < shot.width; ++x)
+    if (shot.At(x, kSymbolY) == 0xFF0000u) return x;
+  return -1;
 }
 
 // C:\ZT holds a copy of the program and a help file, so that nothing is

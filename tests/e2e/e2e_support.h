@@ -17,6 +17,9 @@ namespace zt::e2e {
 
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
+// The strip's top line, and a row through the reminder symbols' insides.
+constexpr int kStripTop = kScreenHeight - 22;
+constexpr int kSymbolY = kScreenHeight - 5;
 
 // What xwininfo tells of the window with that title ("Width" -> "790",
 // "Map State" -> "IsViewable", ...); empty while there is none.
@@ -24,6 +27,8 @@ std::map<std::string, std::string> WindowInfo(const std::string& title);
 int Number(const std::map<std::string, std::string>& info, const char* key);
 // Waits until the window is on the screen.
 bool WaitUntilShown(const std::string& title);
+// x of the first pixel of a symbol's red inside on the strip; -1 for none.
+int SymbolX();
 // The titles of the screen's top-level windows, top first.
 using zt::test::StackedTitles;
 // The settings of a user who has run the clock before: no first-time

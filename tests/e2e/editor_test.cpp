@@ -30,8 +30,6 @@ namespace {
 using namespace zt::e2e;
 
 constexpr char kCaption[] = "Create new reminder";
-constexpr int kStripTop = kScreenHeight - 22;
-constexpr int kSymbolY = kScreenHeight - 5;
 
 void Keys(const std::string& key, int times) {
   std::vector<std::string> command = {"xdotool", "key", "--delay", "30"};
@@ -41,14 +39,6 @@ void Keys(const std::string& key, int times) {
 
 void Type(const std::string& text) {
   RunOutput({"xdotool", "type", "--delay", "30", text});
-}
-
-// x of the first pixel of the symbol's red inside on the strip; -1.
-int SymbolX() {
-  const zt::test::Screenshot shot = zt::test::TakeScreenshot();
-  for (int x = 0; x < shot.width; ++x)
-    if (shot.At(x, kSymbolY) == 0xFF0000u) return x;
-  return -1;
 }
 
 std::vector<ReminderRecord> Records(const fs::path& file) {
