@@ -7,6 +7,7 @@
 #include "dialogs/alert_popup.h"
 #include "dialogs/calendar.h"
 #include "dialogs/choose_reminder.h"
+#include "dialogs/configure_dialog.h"
 #include "dialogs/first_time_dialog.h"
 #include "dialogs/help.h"
 #include "dialogs/main_dialog.h"
@@ -79,6 +80,14 @@ void WireMainDialog() {
   mainDialogSeams.aboutDialog = AboutDialog;
 }
 
+void WireConfigureDialog() {
+  mainDialogSeams.configureDialog = ConfigureDialog;
+  configureSeams.chooseColor = ChooseColor;
+  configureSeams.chooseFont = ChooseFont;
+  configureSeams.getOpenFileName = GetOpenFileName;
+  configureSeams.winExec = WinExec;
+}
+
 void WireProgram() {
   WireWindowCalls();
   WireMessageBoxes();
@@ -90,4 +99,5 @@ void WireProgram() {
   WireHelp();
   WireFirstTimeDialog();
   WireMainDialog();
+  WireConfigureDialog();
 }

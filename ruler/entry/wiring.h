@@ -29,3 +29,6 @@ void WireFirstTimeDialog();
 // The main dialog behind the ruler's press-and-hold and Enter, and the
 // calendar's RefreshCalendarDay for the data module.
 void WireMainDialog();
+// The main dialog's configure dialog, with the system's colour, font and
+// file-open dialogs and WinExec for the Control Panel applets.
+void WireConfigureDialog();
