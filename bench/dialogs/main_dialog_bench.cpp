@@ -3,6 +3,8 @@
 //   BM_OpenMainDialog  created, shown and fully painted (calendar included)
 //   BM_PickDay         a day picked in the calendar: its cell and the old
 //                      one drawn again and put on the screen
+//   BM_OpenConfigure   the press of Configure in the main dialog to the
+//                      configure dialog made, filled and fully painted
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -63,6 +65,28 @@ void BM_PickDay(benchmark::State& state) {
   DestroyWindow(dialog);
 }
 BENCHMARK(BM_PickDay)->Unit(benchmark::kMicrosecond);
+
+// Timers come after paints: by now the configure dialog and all its
+// controls are on the screen.
+void CALLBACK EndConfigureDialog(HWND, UINT, UINT id, DWORD) {
+  KillTimer(nullptr, id);
+  if (HWND dialog = FindWindow(nullptr, "Zentraver Configuration")) EndDialog(dialog, IDCANCEL);
+}
+
+void BM_OpenConfigure(benchmark::State& state) {
+  Program program;
+  waveDevicePresent = TRUE;  // the sound list filled too
+  HWND dialog = Program::OpenDialog();
+  for (auto _ : state) {
+    SetTimer(nullptr, 0, 1, EndConfigureDialog);
+    SendMessage(dialog, WM_COMMAND, IDC_MAIN_CONFIGURE, 0);
+    state.PauseTiming();
+    zt::headless::PumpUntilIdle();  // the main dialog and ruler drawn again
+    state.ResumeTiming();
+  }
+  DestroyWindow(dialog);
+}
+BENCHMARK(BM_OpenConfigure)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
