@@ -7,6 +7,8 @@
 #include "configure_fixture.h"
 #include "data/reminders.h"
 #include "dialogs/arrow_buttons.h"
+#include "dialogs/main_dialog.h"
+#include "ruler/entry/wiring.h"
 #include "ruler/drawing.h"
 #include "ruler/state.h"
 
@@ -78,6 +80,26 @@ TEST_F(ConfigureTest, ArrowButtonsStepWithinTheirLimitsAndShowTheirUnits) {
       EXPECT_EQ(unit, c.unit) << c.what;
     }
   }
+}
+
+// The main dialog's Configure opens it with the ruler disabled meanwhile.
+TEST_F(ConfigureTest, TheMainDialogsConfigureOpensItWithTheRulerDisabled) {
+  WireMainDialog();
+  WireConfigureDialog();
+  configureSeams.winExec = nullptr;  // no applet is ever started here
+  bool opened = false, rulerEnabled = true;
+  Later(30, [] { PostMessage(mainDialogWindow, WM_COMMAND, IDC_MAIN_CONFIGURE, 0); });
+  Later(120, [&] {
+    HWND dialog = FindDialog(kCaption);
+    opened = dialog != nullptr;
+    rulerEnabled = IsWindowEnabled(rulerWindow) != FALSE;
+    if (dialog) Click(dialog, IDCANCEL);
+    Later(30, [] { PostMessage(mainDialogWindow, WM_COMMAND, IDCANCEL, 0); });
+  });
+  EXPECT_EQ(MainDialog(rulerWindow), IDCANCEL);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(rulerEnabled);
+  EXPECT_TRUE(IsWindowEnabled(rulerWindow));
 }
 
 TEST_F(ConfigureTest, FocusStartsOnTheFirstArrowButton) {
@@ -326,25 +348,53 @@ TEST_F(ConfigureTest, ControlPanelButtonsAndKeysStartTheAppletsOrRaiseTheirWindo
   DestroyWindow(other);
 }
 
-TEST_F(ConfigureTest, ControlPanelButtonsShowTheirPicturesAndThePressedOnes) {
-  int differing = -1, pressedDiffering = -1;
+// How many pixels of a button (up to size x size) differ from the bitmap's
+// image at (x0, y0).
+int DiffersFromImage(HWND button, HBITMAP bitmap, int x0, int y0, int size) {
+  RECT r;
+  GetClientRect(button, &r);
+  HDC dc = GetDC(button);
+  HDC bits = CreateCompatibleDC(dc);
+  HGDIOBJ old = SelectObject(bits, bitmap);
+  int differing = 0;
+  for (int y = 0; y < std::min(size, static_cast<int>(r.bottom)); ++y)
+    for (int x = 0; x < std::min(size, static_cast<int>(r.right)); ++x)
+      differing += GetPixel(dc, x, y) != GetPixel(bits, x0 + x, y0 + y);
+  SelectObject(bits, old);
+  DeleteDC(bits);
+  ReleaseDC(button, dc);
+  return differing;
+}
+
+// Arrow buttons: left arrows (cell 1) for even ids, right (cell 2) for
+// odd ones, the focused first one with its focus image. The Control Panel
+// buttons: their 32 x 32 pictures, the pressed one while held.
+TEST_F(ConfigureTest, ButtonsShowTheirImagesAndPictures) {
+  struct Look {
+    int id;
+    HBITMAP* bitmap;
+    int x, y, size;
+  };
+  const Look looks[] = {
+      {1040, &roundButtonsBitmap, 16 + 128, 1, 16},
+      {1041, &roundButtonsBitmap, 32, 1, 16},
+      {1046, &roundButtonsBitmap, 16, 1, 16},
+      {1049, &roundButtonsBitmap, 32, 1, 16},
+      {7, &cpButtonsBitmap, 0, 0, 32},
+      {8, &cpButtonsBitmap, 32, 0, 32},
+  };
+  std::vector<int> differing;
+  int pressedDiffering = -1;
   Open([&](HWND dialog) {
-    UpdateWindow(dialog);
-    const RECT r = ScreenRect(GetDlgItem(dialog, 7));
-    const int w = std::min(32, static_cast<int>(r.right - r.left));
-    const int h = std::min(32, static_cast<int>(r.bottom - r.top));
-    differing =
-        DifferingFromBitmap(ScreenNow(), dialog, ClientCorner(dialog, 7), cpButtonsBitmap, w, h);
-    // Held down: the pressed picture (cell 2) differs from the raised one.
+    for (const Look& l : looks)
+      differing.push_back(DiffersFromImage(GetDlgItem(dialog, l.id), *l.bitmap, l.x, l.y, l.size));
     SendDlgItemMessage(dialog, 7, BM_SETSTATE, TRUE, 0);
-    UpdateWindow(dialog);
-    pressedDiffering =
-        DifferingFromBitmap(ScreenNow(), dialog, ClientCorner(dialog, 7), cpButtonsBitmap, w, h);
+    pressedDiffering = DiffersFromImage(GetDlgItem(dialog, 7), cpButtonsBitmap, 64, 0, 32);
     SendDlgItemMessage(dialog, 7, BM_SETSTATE, FALSE, 0);
     Click(dialog, IDCANCEL);
   });
-  EXPECT_EQ(differing, 0);
-  EXPECT_GT(pressedDiffering, 0);
+  EXPECT_EQ(differing, std::vector<int>(std::size(looks), 0));
+  EXPECT_EQ(pressedDiffering, 0);
 }
 
 }  // namespace
