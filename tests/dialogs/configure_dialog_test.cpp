@@ -195,6 +195,10 @@ TEST_F(ConfigureTest, CheckBoxesShowTheSettingsAndOkSavesEveryKeyForTheNextStart
                                                  {"LastVersionRun", 1}};
     for (const auto& [key, value] : expected)
       EXPECT_EQ(SettingText(key.c_str()), std::to_string(value)) << "round " << round << " " << key;
+    for (const char* key : {"MainWndL", "MainWndR", "MainWndT", "MainWndB", "DisplayFirstTimeMsg"})
+      EXPECT_NE(SettingText(key), "<none>") << key;
+    for (const char* key : colourKeys) EXPECT_EQ(SettingText(key).size(), 8u) << key;
+    for (const char* key : fontKeys) EXPECT_EQ(SettingText(key).substr(36), "Arial") << key;
     ResetSettings();
     LoadSettings();
     EXPECT_EQ(AlarmFlags, round ? 7 : 0);
