@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data/datetext.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "dialogs/arrow_buttons.h"
@@ -157,6 +158,12 @@ BOOL DrawItem(const DRAWITEMSTRUCT* item) {
   return DrawArrowButton(item, ConfigureArrowCell, ConfigureStep);
 }
 
+// The time format changed (the International applet's OK): the hours are
+// shown in the new one.
+void WinIniChange(HWND dialog, LPARAM lParam) {
+  if (IntlSettingsChanged(reinterpret_cast<LPCSTR>(lParam))) ShowWorkingHours(dialog);
+}
+
 // Ended otherwise than by its buttons (the program closing under it).
 void Destroyed() {
   RemoveDialogKeyHook(keyHook);
@@ -178,6 +185,7 @@ INT_PTR CALLBACK ConfigureDialogProc(HWND dialog, UINT message, WPARAM wParam, L
     case WM_INITDIALOG: return InitConfigure(dialog);
     case WM_DRAWITEM: return DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
     case WM_COMMAND: return Command(dialog, wParam, lParam);
+    case WM_WININICHANGE: WinIniChange(dialog, lParam); return TRUE;
     case WM_DESTROY: Destroyed(); return FALSE;
     default: return FALSE;
   }

@@ -22,6 +22,8 @@ extern ConfigureWorking configureWorking;
 // ---- configure_values.cpp ----
 // The five working values from the settings, shown with their units.
 void TakeWorkingValues(HWND dialog);
+// The start and end hours shown again, in the time format of now.
+void ShowWorkingHours(HWND dialog);
 // The working values into the settings.
 void StoreWorkingValues();
 // The arrow buttons' step action (timer 4 and the press).

@@ -104,8 +104,7 @@ void TakeWorkingValues(HWND dialog) {
   w.granularity = static_cast<int16_t>(Granularity);
   w.earlyWarning = static_cast<int16_t>(EarlyWarning);
   w.repeatAlarm = static_cast<int16_t>(RepeatAlarm);
-  ShowHour(dialog, IDC_CFG_START_HOUR, w.startHour);
-  ShowHour(dialog, IDC_CFG_END_HOUR, w.endHour);
+  ShowWorkingHours(dialog);
   ShowNumber(dialog, IDC_CFG_GRANULARITY, w.granularity);
   if (w.granularity == 1) SetDlgItemText(dialog, IDC_CFG_GRANULARITY_UNIT, kMinute);
   ShowNumber(dialog, IDC_CFG_EARLY, w.earlyWarning);
@@ -116,6 +115,11 @@ void TakeWorkingValues(HWND dialog) {
     SetDlgItemText(dialog, IDC_CFG_REPEAT, kNone);
     SetDlgItemText(dialog, IDC_CFG_REPEAT_UNIT, "");
   }
+}
+
+void ShowWorkingHours(HWND dialog) {
+  ShowHour(dialog, IDC_CFG_START_HOUR, configureWorking.startHour);
+  ShowHour(dialog, IDC_CFG_END_HOUR, configureWorking.endHour);
 }
 
 void StoreWorkingValues() {

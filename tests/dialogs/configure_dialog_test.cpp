@@ -294,6 +294,26 @@ TEST_F(ConfigureTest, OkLaysTheDateTextOutAfreshAndCancelStoresNothing) {
   EXPECT_EQ(SettingText("Granularity"), "5");
 }
 
+// The International applet's OK while the dialog is open: the hours are
+// shown in the new time format at once, as the working values stand.
+TEST_F(ConfigureTest, AChangedTimeFormatShowsTheHoursAnew) {
+  StartHour = 8, EndHour = 22;
+  std::string before, after, otherSection;
+  Open([&](HWND dialog) {
+    Click(dialog, 1041);
+    before = Text(dialog, 1102);
+    WriteHostFile("WINDOWS/WIN.INI", "[intl]\niTime=1\niTLZero=1\ns2359=\n");
+    SendMessage(dialog, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("Desktop"));
+    otherSection = Text(dialog, 1102);
+    SendMessage(dialog, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("intl"));
+    after = Text(dialog, 1103) + " " + Text(dialog, 1102);
+    Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(before, "9:00am");
+  EXPECT_EQ(otherSection, "9:00am");
+  EXPECT_EQ(after, "22:00 09:00");
+}
+
 TEST_F(ConfigureTest, HelpShowsContext400AndTheDialogStays) {
   UseRealHelp();
   bool open = false;
