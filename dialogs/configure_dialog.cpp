@@ -33,6 +33,8 @@ const DialogHookKey kKeys[] = {
     {'O', IDC_CFG_INTL_APPLET, nullptr},
 };
 DialogKeyHook keyHook{kKeys, 2};
+// OK or Cancel ended the dialog (not the program closing under it).
+bool answered = false;
 
 LRESULT CALLBACK KeyHookProc(int code, WPARAM wParam, LPARAM lParam) {
   return FilterDialogKey(keyHook, code, wParam, lParam);
@@ -90,6 +92,7 @@ void ShowCheckBoxes(HWND dialog) {
 BOOL InitConfigure(HWND dialog) {
   // Neither this dialog nor the ones it opens are to lie under the ruler.
   PlaceRulerInBand(HWND_NOTOPMOST);
+  answered = false;
   PlaceDialog(dialog);
   ShowCheckBoxes(dialog);
   TakeWorkingValues(dialog);
@@ -110,6 +113,7 @@ void StoreCheckBoxes(HWND dialog) {
 }
 
 void ApplyAndSave(HWND dialog) {
+  answered = true;
   StoreCheckBoxes(dialog);
   StoreWorkingValues();
   if (waveDevicePresent) std::memcpy(soundFiles, configureWorking.sounds, sizeof soundFiles);
@@ -123,6 +127,7 @@ void ApplyAndSave(HWND dialog) {
 }
 
 void CancelChanges(HWND dialog) {
+  answered = true;
   RemoveDialogKeyHook(keyHook);
   EndDialog(dialog, IDCANCEL);
   RestoreColoursAndFonts();
@@ -164,10 +169,16 @@ void WinIniChange(HWND dialog, LPARAM lParam) {
   if (IntlSettingsChanged(reinterpret_cast<LPCSTR>(lParam))) ShowWorkingHours(dialog);
 }
 
-// Ended otherwise than by its buttons (the program closing under it).
+// Ended otherwise than by its buttons (the program closing under it): no
+// answer, so the colours and fonts previewed go back before the settings
+// are saved at the program's end.
 void Destroyed() {
   RemoveDialogKeyHook(keyHook);
   arrowRepeatPhase = ArrowIdle;
+  if (answered) return;
+  answered = true;
+  RestoreColoursAndFonts();
+  RulerBandFromStayOnTop();
 }
 
 }  // namespace

@@ -111,26 +111,34 @@ TEST_F(ConfigureTest, FontChoiceEditsTheSlotsRecordWithItsTextColour) {
   EXPECT_EQ(SettingText("Date and time text"), "0000ff00");
 }
 
-TEST_F(ConfigureTest, CancelPutsTheColoursAndFontsBackOnTheRuler) {
-  const COLORREF before = colours[RulerForegroundColour];
-  colourAnswers = {0x00010203};
-  fontAnswers = {{Font("Courier New", -30, 0), 0x00040506}};
-  COLORREF shownWhileOpen = 0;
-  const int result = Open([&](HWND dialog) {
-    Choose(dialog, IDC_CFG_COLOUR_LIST, RulerForegroundColour);
-    Choose(dialog, IDC_CFG_FONT_LIST, RulerFont);
-    shownWhileOpen = BrushColour(rulerForegroundBrush);
-    Click(dialog, IDCANCEL);
-  });
-  EXPECT_EQ(result, IDCANCEL);
-  EXPECT_EQ(shownWhileOpen, 0x00010203u);
-  EXPECT_EQ(colours[RulerForegroundColour], before);
-  EXPECT_EQ(BrushColour(rulerForegroundBrush), before);
-  EXPECT_EQ(colours[RulerTextColour], defaultColours[RulerTextColour]);
-  EXPECT_EQ(std::memcmp(&fonts[RulerFont], &defaultFonts[RulerFont], sizeof(FontDescription)), 0);
-  EXPECT_STREQ(FontOf(rulerFont).lfFaceName, "Arial");
-  EXPECT_EQ(FontOf(rulerFont).lfHeight, -9);
-  EXPECT_EQ(SettingText("Ruler font"), "<none>") << "Cancel saved the profile";
+// Cancel, and the program closing under the dialog (no answer), both put
+// the previewed colours and fonts back and save nothing.
+TEST_F(ConfigureTest, CancelOrClosingPutsTheColoursAndFontsBackOnTheRuler) {
+  for (const bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "closed under it" : "Cancel");
+    const COLORREF before = colours[RulerForegroundColour];
+    colourAnswers = {0x00010203};
+    fontAnswers = {{Font("Courier New", -30, 0), 0x00040506}};
+    COLORREF shownWhileOpen = 0;
+    const int result = Open([&](HWND dialog) {
+      Choose(dialog, IDC_CFG_COLOUR_LIST, RulerForegroundColour);
+      Choose(dialog, IDC_CFG_FONT_LIST, RulerFont);
+      shownWhileOpen = BrushColour(rulerForegroundBrush);
+      if (closing) DestroyWindow(dialog);
+      else Click(dialog, IDCANCEL);
+    });
+    if (!closing) {
+      EXPECT_EQ(result, IDCANCEL);
+    }
+    EXPECT_EQ(shownWhileOpen, 0x00010203u);
+    EXPECT_EQ(colours[RulerForegroundColour], before);
+    EXPECT_EQ(BrushColour(rulerForegroundBrush), before);
+    EXPECT_EQ(colours[RulerTextColour], defaultColours[RulerTextColour]);
+    EXPECT_EQ(std::memcmp(&fonts[RulerFont], &defaultFonts[RulerFont], sizeof(FontDescription)), 0);
+    EXPECT_STREQ(FontOf(rulerFont).lfFaceName, "Arial");
+    EXPECT_EQ(FontOf(rulerFont).lfHeight, -9);
+    EXPECT_EQ(SettingText("Ruler font"), "<none>") << "the profile was saved";
+  }
 }
 
 TEST_F(ConfigureTest, SoundChoiceHandsTheFilterNameDirectoryTitleAndFlags) {
