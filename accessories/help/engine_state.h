@@ -44,11 +44,13 @@ struct EngineState {
   HWND scrollBar = nullptr;
   HWND search = nullptr;
   HWND buttons[4] = {};
+  HBRUSH faceBrush = nullptr;  // behind the Search window's label
 
   std::string filePath;  // as asked, a DOS path
   bool loaded = false;
   std::string readError;  // why filePath could not be read
   help::File file;
+  std::vector<HBITMAP> pictures;  // the file's pictures, made when it opens
 
   int topic = -1;            // shown, an index into file.topics
   std::vector<int> back;     // topics to go back to
@@ -65,8 +67,15 @@ struct EngineState {
 
 extern EngineState engine;
 
+// The engine's start and end (window.cpp): the main window, shown with a
+// file named on the command line, else hidden until a request; the
+// dialog keys of the loop; the clean-up at the end.
+HWND StartEngine(HINSTANCE instance, const char* commandLine, int show);
+bool EngineTakesMessage(MSG* msg);
+void EndEngine();
 // Topics and navigation (navigate.cpp).
 bool OpenHelpFile(const std::string& path);
+void DeletePictureBitmaps();
 void ShowTopic(int topic, bool remember);
 void GoBack();
 void FollowJump(uint32_t context);

@@ -45,6 +45,7 @@ class Writer {
 bool WriteBlock(Writer& w, const Block& block) {
   if (block.runs.size() > kMaxCount) return false;
   w.U8(static_cast<uint8_t>(block.kind));
+  if (block.kind == BlockKind::Picture) w.U16(block.picture);
   w.U16(static_cast<uint16_t>(block.runs.size()));
   for (const Run& run : block.runs) {
     w.U8(static_cast<uint8_t>(run.style));
@@ -74,6 +75,36 @@ bool WriteIndex(Writer& w, const std::vector<IndexEntry>& entries) {
     if (entry.topics.size() > kMaxCount || !w.Text(entry.word)) return false;
     w.U16(static_cast<uint16_t>(entry.topics.size()));
     for (uint16_t topic : entry.topics) w.U16(topic);
+  }
+  return true;
+}
+
+bool PictureFits(const Picture& p) {
+  return p.width >= 1 && p.width <= kLargestPicture && p.height >= 1 &&
+         p.height <= kLargestPicture && !p.colours.empty() && p.colours.size() <= 16 &&
+         p.pixels.size() == static_cast<size_t>(p.width) * static_cast<size_t>(p.height);
+}
+
+bool WritePictures(Writer& w, const std::vector<Picture>& pictures) {
+  if (pictures.size() > kMaxCount) return false;
+  w.U16(static_cast<uint16_t>(pictures.size()));
+  for (const Picture& p : pictures) {
+    if (!PictureFits(p) || !w.Text(p.name)) return false;
+    w.U16(static_cast<uint16_t>(p.width));
+    w.U16(static_cast<uint16_t>(p.height));
+    w.U8(static_cast<uint8_t>(p.colours.size()));
+    for (uint32_t colour : p.colours) {
+      w.U8(static_cast<uint8_t>(colour >> 16));
+      w.U8(static_cast<uint8_t>(colour >> 8));
+      w.U8(static_cast<uint8_t>(colour));
+    }
+    for (int y = 0; y < p.height; ++y) {
+      const uint8_t* row = &p.pixels[static_cast<size_t>(y) * static_cast<size_t>(p.width)];
+      for (int x = 0; x < p.width; x += 2) {
+        const uint8_t right = x + 1 < p.width ? row[x + 1] : 0;
+        w.U8(static_cast<uint8_t>((row[x] & 0x0F) << 4 | (right & 0x0F)));
+      }
+    }
   }
   return true;
 }
@@ -127,9 +158,10 @@ class Reader {
 bool ReadBlock(Reader& r, Block& block) {
   uint8_t kind = 0;
   uint16_t runs = 0;
-  if (!r.U8(kind) || !r.U16(runs)) return false;
-  if (kind < 1 || kind > 3) return false;
+  if (!r.U8(kind) || kind < 1 || kind > 4) return false;
   block.kind = static_cast<BlockKind>(kind);
+  if (block.kind == BlockKind::Picture && !r.U16(block.picture)) return false;
+  if (!r.U16(runs)) return false;
   for (uint16_t i = 0; i < runs; ++i) {
     Run run;
     uint8_t style = 0;
@@ -178,32 +210,88 @@ bool ReadIndex(Reader& r, size_t topicCount, std::vector<IndexEntry>& entries) {
   return r.AtEnd();
 }
 
-bool JumpsLeadSomewhere(const File& file) {
-  for (const Topic& topic : file.topics)
-    for (const Block& block : topic.blocks)
-      for (const Run& run : block.runs)
-        if (run.style == RunStyle::Jump && FindTopic(file, run.jump) < 0) return false;
+// One picture; its size is checked before any pixel is kept, so a damaged
+// size cannot ask for more memory than the largest picture takes.
+bool ReadPicture(Reader& r, Picture& p) {
+  uint16_t width = 0, height = 0;
+  uint8_t colours = 0;
+  if (!r.Text(p.name) || !r.U16(width) || !r.U16(height) || !r.U8(colours)) return false;
+  if (width < 1 || width > kLargestPicture || height < 1 || height > kLargestPicture ||
+      colours < 1 || colours > 16)
+    return false;
+  p.width = width;
+  p.height = height;
+  for (uint8_t i = 0; i < colours; ++i) {
+    uint8_t red = 0, green = 0, blue = 0;
+    if (!r.U8(red) || !r.U8(green) || !r.U8(blue)) return false;
+    p.colours.push_back(static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
+                        blue);
+  }
+  const size_t rowBytes = (static_cast<size_t>(width) + 1) / 2;
+  if (r.Left() < rowBytes * height) return false;
+  p.pixels.reserve(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (size_t b = 0; b < rowBytes; ++b) {
+      uint8_t two = 0;
+      r.U8(two);
+      const uint8_t halves[2] = {static_cast<uint8_t>(two >> 4), static_cast<uint8_t>(two & 0x0F)};
+      for (int h = 0; h < 2 && b * 2 + h < width; ++h) {
+        if (halves[h] >= colours) return false;
+        p.pixels.push_back(halves[h]);
+      }
+    }
+  }
   return true;
 }
 
-bool ReadBody(Reader& r, File& out) {
-  Reader title(nullptr, 0), topics(nullptr, 0), keywords(nullptr, 0), words(nullptr, 0);
-  if (!r.Section(title) || !r.Section(topics) || !r.Section(keywords) || !r.Section(words))
-    return false;
-  if (!title.Text(out.title) || !title.AtEnd()) return false;
-  if (!ReadTopics(topics, out.topics)) return false;
-  if (!ReadIndex(keywords, out.topics.size(), out.keywords)) return false;
-  if (!ReadIndex(words, out.topics.size(), out.words)) return false;
-  return r.AtEnd() && JumpsLeadSomewhere(out);
+bool ReadPictures(Reader& r, std::vector<Picture>& pictures) {
+  uint16_t count = 0;
+  if (!r.U16(count)) return false;
+  for (uint16_t i = 0; i < count; ++i) {
+    Picture picture;
+    if (!ReadPicture(r, picture)) return false;
+    pictures.push_back(std::move(picture));
+  }
+  return r.AtEnd();
+}
+
+// Every jump leads to a topic and every picture block to a picture.
+bool ReferencesHold(const File& file) {
+  for (const Topic& topic : file.topics)
+    for (const Block& block : topic.blocks) {
+      if (block.kind == BlockKind::Picture && block.picture >= file.pictures.size()) return false;
+      for (const Run& run : block.runs)
+        if (run.style == RunStyle::Jump && FindTopic(file, run.jump) < 0) return false;
+    }
+  return true;
+}
+
+constexpr char kDamaged[] = "is damaged";
+constexpr char kDamagedPicture[] = "has a damaged picture";
+
+// The body after the header; the error names what is wrong, or is empty.
+std::string ReadBody(Reader& r, File& out) {
+  Reader title(nullptr, 0), topics(nullptr, 0), keywords(nullptr, 0), words(nullptr, 0),
+      pictures(nullptr, 0);
+  if (!r.Section(title) || !r.Section(topics) || !r.Section(keywords) || !r.Section(words) ||
+      !r.Section(pictures) || !r.AtEnd())
+    return kDamaged;
+  if (!title.Text(out.title) || !title.AtEnd()) return kDamaged;
+  if (!ReadTopics(topics, out.topics)) return kDamaged;
+  if (!ReadIndex(keywords, out.topics.size(), out.keywords)) return kDamaged;
+  if (!ReadIndex(words, out.topics.size(), out.words)) return kDamaged;
+  if (!ReadPictures(pictures, out.pictures)) return kDamagedPicture;
+  return ReferencesHold(out) ? "" : kDamaged;
 }
 
 }  // namespace
 
 std::vector<uint8_t> WriteFile(const File& file) {
   if (file.topics.empty() || file.topics.size() > kMaxCount) return {};
-  Writer title, topics, keywords, words;
+  Writer title, topics, keywords, words, pictures;
   if (!title.Text(file.title) || !WriteTopics(topics, file.topics) ||
-      !WriteIndex(keywords, file.keywords) || !WriteIndex(words, file.words))
+      !WriteIndex(keywords, file.keywords) || !WriteIndex(words, file.words) ||
+      !WritePictures(pictures, file.pictures))
     return {};
   Writer out;
   for (char c : kMagic) out.U8(static_cast<uint8_t>(c));
@@ -213,6 +301,7 @@ std::vector<uint8_t> WriteFile(const File& file) {
   out.Section(topics);
   out.Section(keywords);
   out.Section(words);
+  out.Section(pictures);
   std::vector<uint8_t>& bytes = out.bytes();
   const uint32_t size = static_cast<uint32_t>(bytes.size());
   for (int i = 0; i < 4; ++i) bytes[8 + i] = static_cast<uint8_t>(size >> (8 * i));
@@ -240,9 +329,10 @@ bool ReadFile(const uint8_t* data, size_t size, File& out, std::string& error) {
     return false;
   }
   Reader body(data + kHeaderSize, declared < kHeaderSize ? 0 : declared - kHeaderSize);
-  if (declared != size || !ReadBody(body, out)) {
+  const std::string wrong = declared != size ? kDamaged : ReadBody(body, out);
+  if (!wrong.empty()) {
     out = File();
-    error = "is damaged";
+    error = wrong;
     return false;
   }
   return true;
@@ -259,7 +349,9 @@ std::string PlainText(const Topic& topic) {
   for (const Block& block : topic.blocks) {
     text += "\r\n";
     if (block.kind == BlockKind::Bullet) text += "- ";
+    if (block.kind == BlockKind::Picture) text += "[Picture: ";
     for (const Run& run : block.runs) text += run.text;
+    if (block.kind == BlockKind::Picture) text += "]";
   }
   return text + "\r\n";
 }

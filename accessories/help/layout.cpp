@@ -7,6 +7,7 @@ HFONT fonts[kFontCount] = {};
 constexpr int kMargin = 10;
 constexpr int kBulletIndent = 18;
 constexpr int kParagraphGap = 8;
+constexpr int kPictureGap = 4;  // between a picture and its caption
 
 HFONT MakeFont(int height, int weight, bool italic, bool underline) {
   return CreateFont(-height, 0, 0, 0, weight, italic, underline, 0, ANSI_CHARSET, 0, 0, 0,
@@ -70,6 +71,29 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
+int LayOutBlock(HDC dc, Layout& out, const help::Block& block, int y, int width);
+
+int LayOutPicture(HDC dc, Layout& out, const help::Block& block,
+                  const std::vector<help::Picture>& pictures, int y, int width) {
+  if (block.picture < pictures.size()) {
+    const help::Picture& picture = pictures[block.picture];
+    Piece piece;
+    piece.x = kMargin;
+    piece.y = y;
+    piece.width = picture.width;
+    piece.height = picture.height;
+    piece.picture = block.picture;
+    out.pieces.push_back(piece);
+    y += picture.height + kPictureGap;
+  }
+  if (block.runs.empty()) return y;
+  help::Block caption = block;
+  for (help::Run& run : caption.runs)
+    if (run.style != help::RunStyle::Jump) run.style = help::RunStyle::Italic;
+  caption.kind = help::BlockKind::Paragraph;
+  return LayOutBlock(dc, out, caption, y, width);
+}
+
 int LayOutBlock(HDC dc, Layout& out, const help::Block& block, int y, int width) {
   const FontKind mainFont = block.kind == help::BlockKind::Heading ? kFontHeading : kFontBody;
   int left = kMargin;
@@ -116,7 +140,8 @@ HFONT HelpFont(FontKind kind) {
   return fonts[kind];
 }
 
-Layout LayOutTopic(HDC dc, const help::Topic& topic, const std::string& notice, int width) {
+Layout LayOutTopic(HDC dc, const help::Topic& topic, const std::vector<help::Picture>& pictures,
+                   const std::string& notice, int width) {
   Layout out;
   HGDIOBJ previous = SelectObject(dc, HelpFont(kFontBody));
   int y = kMargin;
@@ -127,7 +152,8 @@ Layout LayOutTopic(HDC dc, const help::Topic& topic, const std::string& notice, 
     // Bullets of one list stand close together.
     const bool listGoesOn = block.kind == help::BlockKind::Bullet && before == block.kind;
     if (!listGoesOn && &block != &topic.blocks.front()) y += kParagraphGap;
-    y = LayOutBlock(dc, out, block, y, width);
+    y = block.kind == help::BlockKind::Picture ? LayOutPicture(dc, out, block, pictures, y, width)
+                                               : LayOutBlock(dc, out, block, y, width);
     before = block.kind;
   }
   out.height = y + kMargin;

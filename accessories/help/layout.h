@@ -25,6 +25,7 @@ struct Piece {
   std::string text;
   int jump = -1;  // the number of the jump in the topic, or -1
   uint32_t jumpContext = 0;
+  int picture = -1;  // a picture piece: the number of the help file's picture
 };
 
 struct Layout {
@@ -37,5 +38,7 @@ void CreateHelpFonts();
 void DeleteHelpFonts();
 HFONT HelpFont(FontKind kind);
 // Lays out the notice (if any), the title and the blocks within `width`
-// pixels, measuring with `dc`.
-Layout LayOutTopic(HDC dc, const help::Topic& topic, const std::string& notice, int width);
+// pixels, measuring with `dc`; a picture block is its picture (of
+// `pictures`) at the left margin with its caption under it in italics.
+Layout LayOutTopic(HDC dc, const help::Topic& topic, const std::vector<help::Picture>& pictures,
+                   const std::string& notice, int width);

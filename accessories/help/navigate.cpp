@@ -31,6 +31,17 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
+// The file's pictures as bitmaps of 32-bit pixels, ready to copy to the
+// screen.
+void MakePictureBitmaps() {
+  for (const help::Picture& picture : engine.file.pictures) {
+    std::vector<uint32_t> bits;
+    bits.reserve(picture.pixels.size());
+    for (uint8_t colour : picture.pixels) bits.push_back(picture.colours[colour]);
+    engine.pictures.push_back(CreateBitmap(picture.width, picture.height, 1, 32, bits.data()));
+  }
+}
+
 void UpdateButtons() {
   EnableWindow(engine.buttons[kBackButton - kContentsButton], !engine.back.empty());
   EnableWindow(engine.buttons[kHistoryButton - kContentsButton], !engine.history.empty());
@@ -41,6 +52,12 @@ void UpdateButtons() {
 
 }  // namespace
 
+void DeletePictureBitmaps() {
+  for (HBITMAP bitmap : engine.pictures)
+    if (bitmap) DeleteObject(bitmap);
+  engine.pictures.clear();
+}
+
 bool OpenHelpFile(const std::string& path) {
   if (engine.loaded && path == engine.filePath) return true;
   engine.filePath = path;
@@ -49,11 +66,13 @@ bool OpenHelpFile(const std::string& path) {
   engine.back.clear();
   engine.history.clear();
   engine.file = help::File();
+  DeletePictureBitmaps();
   std::vector<uint8_t> bytes;
   if (ReadWholeFile(path, bytes, engine.readError) &&
       help::ReadFile(bytes.data(), bytes.size(), engine.file, engine.readError)) {
     engine.loaded = true;
     engine.readError.clear();
+    MakePictureBitmaps();
     SetWindowText(engine.window, engine.file.title.empty() ? kUntitled : engine.file.title.c_str());
   }
   RelayoutTopic();

@@ -75,9 +75,9 @@ void CreateSearchChildren(HWND window) {
 
 // The label stands on the window's face colour.
 LRESULT LabelColours(WPARAM dc) {
-  static HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  if (!engine.faceBrush) engine.faceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
   SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
-  return reinterpret_cast<LRESULT>(face);
+  return reinterpret_cast<LRESULT>(engine.faceBrush);
 }
 
 LRESULT CALLBACK SearchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

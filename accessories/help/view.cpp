@@ -29,15 +29,27 @@ void UpdateScrollBar() {
   EnableWindow(engine.scrollBar, LargestScroll() > 0);
 }
 
+void PaintPicture(HDC dc, HDC pictures, const Piece& piece) {
+  if (piece.picture < 0 || static_cast<size_t>(piece.picture) >= engine.pictures.size()) return;
+  HGDIOBJ before = SelectObject(pictures, engine.pictures[static_cast<size_t>(piece.picture)]);
+  BitBlt(dc, piece.x, piece.y - engine.scrollY, piece.width, piece.height, pictures, 0, 0, SRCCOPY);
+  SelectObject(pictures, before);
+}
+
 void Paint(HWND hwnd) {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(hwnd, &paint);
+  HDC pictures = CreateCompatibleDC(dc);
   SetBkMode(dc, TRANSPARENT);
   HGDIOBJ previous = SelectObject(dc, HelpFont(kFontBody));
   const int top = paint.rcPaint.top + engine.scrollY;
   const int bottom = paint.rcPaint.bottom + engine.scrollY;
   for (const Piece& piece : engine.layout.pieces) {
     if (piece.y + piece.height < top || piece.y > bottom) continue;
+    if (piece.picture >= 0) {
+      PaintPicture(dc, pictures, piece);
+      continue;
+    }
     SelectObject(dc, HelpFont(piece.font));
     SetTextColor(dc, piece.jump >= 0 ? kJumpColour : kTextColour);
     const int y = piece.y - engine.scrollY;
@@ -52,6 +64,7 @@ void Paint(HWND hwnd) {
     }
   }
   SelectObject(dc, previous);
+  DeleteDC(pictures);
   EndPaint(hwnd, &paint);
 }
 
@@ -158,7 +171,7 @@ void RelayoutTopic() {
     GetClientRect(engine.text, &client);
     HDC dc = GetDC(engine.text);
     engine.layout = LayOutTopic(dc, engine.file.topics[static_cast<size_t>(engine.topic)],
-                                engine.notice, client.right - client.left);
+                                engine.file.pictures, engine.notice, client.right - client.left);
     ReleaseDC(engine.text, dc);
   }
   engine.scrollY = std::clamp(engine.scrollY, 0, LargestScroll());

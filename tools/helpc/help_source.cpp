@@ -29,6 +29,7 @@ struct Parser {
   std::string paragraph;
   int paragraphLine = 0;
   int line = 0;
+  const PictureLoader* loadPicture = nullptr;
 
   void Error(int at, const std::string& what) {
     errors.push_back("line " + std::to_string(at) + ": " + what);
@@ -149,6 +150,35 @@ void AddKeywords(Parser& p, const std::string& list) {
   }
 }
 
+// A picture line "![caption](Name)": the picture is loaded once, however
+// many topics show it.
+void AddPicture(Parser& p, const std::string& text) {
+  const size_t close = text.find("](");
+  if (close == std::string::npos || text.back() != ')') {
+    p.Error(p.line, "a picture needs the form ![caption](name)");
+    return;
+  }
+  const std::string name = text.substr(close + 2, text.size() - close - 3);
+  const std::string caption = Trim(text.substr(2, close - 2));
+  Topic* topic = p.Current();
+  if (topic == nullptr) return p.Error(p.line, "a picture before the first topic");
+  int number = -1;
+  for (size_t i = 0; i < p.file.pictures.size(); ++i)
+    if (p.file.pictures[i].name == name) number = static_cast<int>(i);
+  if (number < 0) {
+    Picture picture;
+    std::string error = "pictures cannot be read here";
+    if (name.empty() || !*p.loadPicture || !(*p.loadPicture)(name, picture, error))
+      return p.Error(p.line, "the picture \"" + name + "\": " + error);
+    picture.name = name;
+    number = static_cast<int>(p.file.pictures.size());
+    p.file.pictures.push_back(std::move(picture));
+  }
+  Block block = InlineRuns(p, BlockKind::Picture, caption, p.line);
+  block.picture = static_cast<uint16_t>(number);
+  topic->blocks.push_back(std::move(block));
+}
+
 void ParseLine(Parser& p, const std::string& raw) {
   const std::string text = Trim(raw);
   if (text.rfind("//", 0) == 0) return;
@@ -164,6 +194,9 @@ void ParseLine(Parser& p, const std::string& raw) {
   } else if (text.rfind("## ", 0) == 0) {
     EndParagraph(p);
     AddBlock(p, BlockKind::Heading, Trim(text.substr(3)), p.line);
+  } else if (text.rfind("![", 0) == 0) {
+    EndParagraph(p);
+    AddPicture(p, text);
   } else if (text.rfind("- ", 0) == 0) {
     EndParagraph(p);
     AddBlock(p, BlockKind::Bullet, Trim(text.substr(2)), p.line);
@@ -216,10 +249,12 @@ std::string MarkdownRuns(const Block& block) {
 
 }  // namespace
 
-bool ParseSource(const std::string& source, File& out, std::vector<std::string>& errors) {
+bool ParseSource(const std::string& source, File& out, std::vector<std::string>& errors,
+                 const PictureLoader& pictures) {
   out = File();
   errors.clear();
   Parser p(out, errors);
+  p.loadPicture = &pictures;
   std::istringstream in(source);
   std::string raw;
   while (std::getline(in, raw)) {
@@ -239,7 +274,11 @@ bool ParseSource(const std::string& source, File& out, std::vector<std::string>&
   return errors.empty();
 }
 
-std::string MarkdownOf(const File& file) {
+std::string PictureFileName(const Picture& picture) {
+  return picture.name + ".png";
+}
+
+std::string MarkdownOf(const File& file, const std::string& pictureFolder) {
   std::string out = "<!-- Made from the help source by the help compiler: edit the source. -->\n\n";
   out += "# " + Escaped(file.title) + "\n";
   for (const Topic& topic : file.topics) {
@@ -250,7 +289,15 @@ std::string MarkdownOf(const File& file) {
       if (!(block.kind == BlockKind::Bullet && previous == BlockKind::Bullet)) out += "\n";
       if (block.kind == BlockKind::Heading) out += "### ";
       if (block.kind == BlockKind::Bullet) out += "- ";
-      out += MarkdownRuns(block) + "\n";
+      if (block.kind == BlockKind::Picture) {
+        const Picture& picture = file.pictures.at(block.picture);
+        out.append("![").append(MarkdownRuns(block)).append("](").append(pictureFolder);
+        out.append("/").append(PictureFileName(picture)).append(")\n");
+        // The help window sets the caption under the picture, in italics.
+        if (!block.runs.empty()) out.append("\n*").append(MarkdownRuns(block)).append("*\n");
+      } else {
+        out += MarkdownRuns(block) + "\n";
+      }
       previous = block.kind;
     }
   }

@@ -2,6 +2,8 @@
 // whole, damaged and cut files.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "help_format.h"
 #include "help_source.h"
 
@@ -32,6 +34,8 @@ help::File Compiled(const std::string& source) {
 std::vector<uint8_t> Bytes() {
   return help::WriteFile(Compiled(kSource));
 }
+
+help::File WithPictures();
 
 std::string ReadError(const std::vector<uint8_t>& bytes) {
   help::File file;
@@ -188,18 +192,155 @@ TEST(HelpFile, AFileCutAnywhereIsRefused) {
 
 TEST(HelpFile, NoByteChangedMakesTheReaderGoOutOfBounds) {
   // Under the sanitizers this finds any read past the buffer.
-  const std::vector<uint8_t> good = Bytes();
-  for (size_t at = 0; at < good.size(); ++at) {
-    for (uint8_t value : {uint8_t{0}, uint8_t{0x7F}, uint8_t{0xFF}}) {
-      std::vector<uint8_t> bytes = good;
-      bytes[at] = value;
-      help::File file;
-      std::string error;
-      if (!help::ReadFile(bytes.data(), bytes.size(), file, error)) {
-        EXPECT_FALSE(error.empty());
+  for (const std::vector<uint8_t>& good : {Bytes(), help::WriteFile(WithPictures())})
+    for (size_t at = 0; at < good.size(); ++at) {
+      for (uint8_t value : {uint8_t{0}, uint8_t{0x7F}, uint8_t{0xFF}}) {
+        std::vector<uint8_t> bytes = good;
+        bytes[at] = value;
+        help::File file;
+        std::string error;
+        if (!help::ReadFile(bytes.data(), bytes.size(), file, error)) {
+          EXPECT_FALSE(error.empty());
+        }
       }
     }
+}
+
+// ------------------------------------------------------------ pictures
+
+// A 3 x 2 picture of three colours, which the loader gives for "Dots".
+help::Picture Dots() {
+  help::Picture picture;
+  picture.width = 3;
+  picture.height = 2;
+  picture.colours = {0x000000, 0xFF0000, 0xFFFFFF};
+  picture.pixels = {0, 1, 2, 2, 1, 0};
+  return picture;
+}
+
+bool LoadDots(const std::string& name, help::Picture& picture, std::string& error) {
+  if (name != "Dots") {
+    error = "no such picture";
+    return false;
   }
+  picture = Dots();
+  return true;
+}
+
+const char kPictureSource[] =
+    "% Pictures\n"
+    "== 1 Contents\n"
+    "![Three dots in a row](Dots)\n"
+    "== 2 Again\n"
+    "Above.\n"
+    "![](Dots)\n";
+
+help::File WithPictures() {
+  help::File file;
+  std::vector<std::string> errors;
+  EXPECT_TRUE(help::ParseSource(kPictureSource, file, errors, LoadDots))
+      << (errors.empty() ? "" : errors[0]);
+  return file;
+}
+
+TEST(HelpPictures, APictureIsStoredOnceAndReadBackWithItsCaption) {
+  const help::File written = WithPictures();
+  ASSERT_EQ(written.pictures.size(), 1u) << "two topics show one picture";
+  const std::vector<uint8_t> bytes = help::WriteFile(written);
+  help::File read;
+  std::string error;
+  ASSERT_TRUE(help::ReadFile(bytes.data(), bytes.size(), read, error)) << error;
+  ASSERT_EQ(read.pictures.size(), 1u);
+  EXPECT_EQ(read.pictures[0].name, "Dots");
+  EXPECT_EQ(read.pictures[0].colours, Dots().colours);
+  EXPECT_EQ(read.pictures[0].pixels, Dots().pixels) << "odd widths pad their rows";
+  const help::Block& block = read.topics[0].blocks.at(0);
+  EXPECT_EQ(block.kind, help::BlockKind::Picture);
+  EXPECT_EQ(block.picture, 0);
+  EXPECT_EQ(help::PlainText(read.topics[0]), "Contents\r\n\r\n[Picture: Three dots in a row]\r\n");
+  EXPECT_EQ(read.topics[1].blocks.at(1).runs.size(), 0u) << "a picture without caption";
+  EXPECT_EQ(help::TopicsWithAllWords(read, "dots"), (std::vector<uint16_t>{0}))
+      << "captions are searched";
+}
+
+TEST(HelpPictures, TheGuideShowsThePictureWithItsCaption) {
+  const std::string guide = help::MarkdownOf(WithPictures(), "pics");
+  EXPECT_NE(guide.find("![Three dots in a row](pics/Dots.png)\n\n*Three dots in a row*\n"),
+            std::string::npos)
+      << guide;
+  EXPECT_NE(guide.find("Above.\n\n![](pics/Dots.png)\n"), std::string::npos) << guide;
+}
+
+TEST(HelpPictures, FaultsOfPictureLinesNameTheirLine) {
+  struct Case {
+    const char* source;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"% T\n== 1 A\n![A](Nothing)\n", "line 3: the picture \"Nothing\": no such picture"},
+      {"% T\n== 1 A\n![A](Dots\n", "line 3: a picture needs the form ![caption](name)"},
+      {"% T\n![A](Dots)\n== 1 A\n", "line 2: a picture before the first topic"},
+  };
+  for (const Case& c : cases) {
+    help::File file;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(help::ParseSource(c.source, file, errors, LoadDots)) << c.source;
+    ASSERT_FALSE(errors.empty()) << c.source;
+    EXPECT_EQ(errors[0], c.error) << c.source;
+  }
+  help::File file;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(help::ParseSource("% T\n== 1 A\n![A](Dots)\n", file, errors));
+  EXPECT_EQ(errors.at(0), "line 3: the picture \"Dots\": pictures cannot be read here");
+}
+
+// The bytes of the help file with its one picture changed by `change`,
+// which gets the offset of the picture's width in the file.
+std::vector<uint8_t> PictureChanged(
+    const std::function<void(std::vector<uint8_t>&, size_t)>& change) {
+  std::vector<uint8_t> bytes = help::WriteFile(WithPictures());
+  // The picture section ends the file: its count (2), the name (2 + 4),
+  // width, height, colour count, 3 colours and 2 rows of 2 bytes.
+  const size_t section = bytes.size() - (2 + 6 + 2 + 2 + 1 + 9 + 4);
+  change(bytes, section + 2 + 6);
+  return bytes;
+}
+
+TEST(HelpPictures, DamagedPictureDataGivesAClearError) {
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&, size_t)> change;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"as it was", [](std::vector<uint8_t>&, size_t) {}, ""},
+      {"no width", [](std::vector<uint8_t>& b, size_t w) { b[w] = 0; }, "has a damaged picture"},
+      {"wider than a picture may be",
+       [](std::vector<uint8_t>& b, size_t w) { b[w] = 0x01, b[w + 1] = 0x04; },
+       "has a damaged picture"},
+      {"taller than its pixels", [](std::vector<uint8_t>& b, size_t w) { b[w + 2] = 3; },
+       "has a damaged picture"},
+      {"no colours", [](std::vector<uint8_t>& b, size_t w) { b[w + 4] = 0; },
+       "has a damaged picture"},
+      {"seventeen colours", [](std::vector<uint8_t>& b, size_t w) { b[w + 4] = 17; },
+       "has a damaged picture"},
+      {"a pixel of a colour it lacks",
+       [](std::vector<uint8_t>& b, size_t w) { b[w + 5 + 9] = 0x0F; }, "has a damaged picture"},
+      {"a block showing a picture the file lacks",
+       [](std::vector<uint8_t>& b, size_t w) {
+         // The section holds only its count, 0; the sizes say so.
+         const size_t section = w - 8;
+         b.resize(section + 2);
+         b[section] = b[section + 1] = 0;
+         auto put32 = [&](size_t at, size_t value) {
+           for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(value >> (8 * i));
+         };
+         put32(section - 4, 2);
+         put32(8, b.size());
+       },
+       "is damaged"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadError(PictureChanged(c.change)), c.error) << c.what;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class HelpLayoutTest : public ::testing::Test {
     DeleteDC(dc_);
   }
   Layout At(int width, const std::string& notice = "") {
-    return LayOutTopic(dc_, SampleTopic(), notice, width);
+    return LayOutTopic(dc_, SampleTopic(), {}, notice, width);
   }
   HDC dc_ = CreateCompatibleDC(nullptr);
 };
