@@ -71,7 +71,11 @@ LRESULT CALLBACK RulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CLOSE: CloseRuler(hwnd); return 0;
     case WM_QUERYENDSESSION: return QueryEndSession(hwnd);
     case WM_ENDSESSION:
-      if (wParam) programEnding = TRUE;
+      if (wParam) {
+        programEnding = TRUE;
+        // The help window this program opened goes with it, as at a close.
+        if (helpUsed) SeamShowHelp(HELP_QUIT, 0);
+      }
       return 0;
     case WM_DESTROY:
       programEnding = TRUE;

@@ -3,6 +3,7 @@
 // click, Tab and Enter.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine_state.h"
 
@@ -44,7 +45,9 @@ void Paint(HWND hwnd) {
   HGDIOBJ previous = SelectObject(dc, HelpFont(kFontBody));
   const int top = paint.rcPaint.top + engine.scrollY;
   const int bottom = paint.rcPaint.bottom + engine.scrollY;
-  for (const Piece& piece : engine.layout.pieces) {
+  const std::vector<Piece>& pieces = engine.layout.pieces;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Piece& piece = pieces[i];
     if (piece.y + piece.height < top || piece.y > bottom) continue;
     if (piece.picture >= 0) {
       PaintPicture(dc, pictures, piece);
@@ -53,9 +56,12 @@ void Paint(HWND hwnd) {
     SelectObject(dc, HelpFont(piece.font));
     SetTextColor(dc, piece.jump >= 0 ? kJumpColour : kTextColour);
     const int y = piece.y - engine.scrollY;
-    // A jump's underline stops at its last letter.
+    // A jump's underline runs under the blanks between its words and
+    // stops at its last letter on each line.
     size_t length = piece.text.size();
-    if (piece.jump >= 0)
+    const bool goesOn = i + 1 < pieces.size() && pieces[i + 1].jump == piece.jump &&
+                        pieces[i + 1].y == piece.y;
+    if (piece.jump >= 0 && !goesOn)
       while (length > 0 && piece.text[length - 1] == ' ') --length;
     TextOut(dc, piece.x, y, piece.text.c_str(), static_cast<int>(length));
     if (piece.jump >= 0 && piece.jump == engine.focusedJump && GetFocus() == hwnd) {

@@ -1,6 +1,8 @@
 // ShowHelp: what the help engine is handed, help used, and the request to
-// close help when the ruler window closes.
+// close help when the ruler window closes or the session ends.
 #include "dialogs/help.h"
+#include "headless/headless.h"
+#include "headless_pump.h"
 #include "program_dialog_fixture.h"
 #include "ruler/state.h"
 
@@ -62,6 +64,19 @@ TEST_P(HelpAtCloseTest, ClosingTheRulerClosesHelpOnlyWhenHelpWasShown) {
   HWND ruler = rulerWindow;
   SendMessage(ruler, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(ruler));
+  const std::vector<WinHelpCall> expected =
+      shown ? std::vector<WinHelpCall>{{ruler, kHelpFile, HELP_QUIT, 0}}
+            : std::vector<WinHelpCall>{};
+  EXPECT_EQ(winHelpCalls, expected);
+}
+
+TEST_P(HelpAtCloseTest, TheSessionsEndClosesHelpOnlyWhenHelpWasShown) {
+  const bool shown = GetParam();
+  if (shown) ShowHelp(HELP_CONTEXT, 300);
+  winHelpCalls.clear();
+  HWND ruler = rulerWindow;
+  zt::CurrentHeadless()->EndSession();
+  zt::headless::PumpUntilIdle();
   const std::vector<WinHelpCall> expected =
       shown ? std::vector<WinHelpCall>{{ruler, kHelpFile, HELP_QUIT, 0}}
             : std::vector<WinHelpCall>{};
