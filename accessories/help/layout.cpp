@@ -9,8 +9,8 @@ constexpr int kBulletIndent = 18;
 constexpr int kParagraphGap = 8;
 constexpr int kPictureGap = 4;  // between a picture and its caption
 
-HFONT MakeFont(int height, int weight, bool italic, bool underline) {
-  return CreateFont(-height, 0, 0, 0, weight, italic, underline, 0, ANSI_CHARSET, 0, 0, 0,
+HFONT MakeFont(int height, int weight, bool italic) {
+  return CreateFont(-height, 0, 0, 0, weight, italic, FALSE, 0, ANSI_CHARSET, 0, 0, 0,
                     VARIABLE_PITCH | FF_SWISS, "Arial");
 }
 
@@ -121,15 +121,19 @@ int LayOutLine(HDC dc, Layout& out, const std::string& text, FontKind font, int 
 }  // namespace
 
 void CreateHelpFonts() {
-  fonts[kFontTitle] = MakeFont(20, FW_BOLD, false, false);
-  fonts[kFontHeading] = MakeFont(16, FW_BOLD, false, false);
-  fonts[kFontBody] = MakeFont(14, 400, false, false);
-  fonts[kFontBold] = MakeFont(14, FW_BOLD, false, false);
-  fonts[kFontItalic] = MakeFont(14, 400, true, false);
-  fonts[kFontJump] = MakeFont(14, 400, false, true);
+  fonts[kFontTitle] = MakeFont(20, FW_BOLD, false);
+  fonts[kFontBody] = MakeFont(14, 400, false);
+  fonts[kFontBold] = MakeFont(14, FW_BOLD, false);
+  // Headings are bold body text standing alone, and a jump is the body
+  // font with an underline the view draws itself: every font realised
+  // holds a face and its glyphs, so the engine keeps to four.
+  fonts[kFontHeading] = fonts[kFontBold];
+  fonts[kFontItalic] = MakeFont(14, 400, true);
+  fonts[kFontJump] = fonts[kFontBody];
 }
 
 void DeleteHelpFonts() {
+  fonts[kFontHeading] = fonts[kFontJump] = nullptr;  // deleted as the bold and body fonts
   for (HFONT& font : fonts) {
     if (font) DeleteObject(font);
     font = nullptr;

@@ -8,8 +8,10 @@ namespace {
 
 constexpr char kProfile[] = "WINHELP.INI";
 constexpr char kSection[] = "Window";
-constexpr int kDefaultWidth = 520;
-constexpr int kDefaultHeight = 460;
+// Lines of about 60 characters; the window's pixels (kept twice, by the
+// program and by the display) are a good part of the engine's memory.
+constexpr int kDefaultWidth = 480;
+constexpr int kDefaultHeight = 420;
 constexpr int kSmallest = 160;
 
 void WriteNumber(const char* key, int value) {

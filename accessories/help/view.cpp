@@ -30,6 +30,18 @@ void UpdateScrollBar() {
   EnableWindow(engine.scrollBar, LargestScroll() > 0);
 }
 
+// A jump's underline, in its colour, a pixel below the letters' base line.
+void Underline(HDC dc, const Piece& piece, int y, int length) {
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc, &metrics);
+  SIZE size{};
+  GetTextExtentPoint(dc, piece.text.c_str(), length, &size);
+  HBRUSH brush = CreateSolidBrush(kJumpColour);
+  RECT bar{piece.x, y + metrics.tmAscent + 1, piece.x + size.cx, y + metrics.tmAscent + 2};
+  FillRect(dc, &bar, brush);
+  DeleteObject(brush);
+}
+
 void PaintPicture(HDC dc, HDC pictures, const Piece& piece) {
   if (piece.picture < 0 || static_cast<size_t>(piece.picture) >= engine.pictures.size()) return;
   HGDIOBJ before = SelectObject(pictures, engine.pictures[static_cast<size_t>(piece.picture)]);
@@ -64,6 +76,7 @@ void Paint(HWND hwnd) {
     if (piece.jump >= 0 && !goesOn)
       while (length > 0 && piece.text[length - 1] == ' ') --length;
     TextOut(dc, piece.x, y, piece.text.c_str(), static_cast<int>(length));
+    if (piece.jump >= 0) Underline(dc, piece, y, static_cast<int>(length));
     if (piece.jump >= 0 && piece.jump == engine.focusedJump && GetFocus() == hwnd) {
       RECT box{piece.x - 1, y, piece.x + piece.width + 1, y + piece.height};
       DrawFocusRect(dc, &box);
