@@ -32,6 +32,7 @@ TEST_F(ShowHelpTest, RequestGoesToTheEngineForTheRulerWithTheMainContextAsTheInd
       {"main dialog: the index", HELP_CONTEXT, 8, HELP_INDEX, 0},
       {"getting started", HELP_CONTEXT, 200, HELP_CONTEXT, 200},
       {"reminder editor", HELP_CONTEXT, 300, HELP_CONTEXT, 300},
+      {"configure dialog", HELP_CONTEXT, 400, HELP_CONTEXT, 400},
       {"choose-reminder dialog", HELP_CONTEXT, 500, HELP_CONTEXT, 500},
       {"8 with another command stays", HELP_QUIT, 8, HELP_QUIT, 8},
       {"quit", HELP_QUIT, 0, HELP_QUIT, 0},

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,72 @@ TEST_F(HelpEngineTest, AnUnknownContextShowsTheContentsWithANotice) {
       EXPECT_EQ(engine.layout.pieces.front().font, kFontItalic) << "the notice leads the topic";
     }
   }
+}
+
+// The clock's own help file, as the build makes it.
+class ClockHelpTest : public HelpEngineTest {
+ protected:
+  void SetUp() override {
+    std::ifstream in(ZT_CLOCK_HELP_FILE, std::ios::binary);
+    ASSERT_TRUE(in) << ZT_CLOCK_HELP_FILE;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    zt::test::WriteHostFile(drive_.HostPath("ZT/ZENTRAVE.HLP"), bytes.str());
+    HelpEngineTest::SetUp();
+  }
+  static LRESULT AskClock(const std::string& request) {
+    const LRESULT taken = HandleRequest(request + " C:\\ZT\\ZENTRAVE.HLP");
+    Pump();
+    return taken;
+  }
+};
+
+TEST_F(ClockHelpTest, EveryPlaceOfTheProgramThatOpensHelpFindsItsTopic) {
+  struct Case {
+    const char* place;
+    const char* request;  // as ShowHelp hands it over
+    long context;
+    bool unknown;
+  };
+  const Case cases[] = {
+      {"start-up", "1 200 9", 200, false},
+      {"main dialog (context 8, the index)", "3 0 9", 8, false},
+      {"reminder editor", "1 300 9", 300, false},
+      {"configure dialog", "1 400 9", 400, false},
+      {"choose-reminder dialog", "1 500 9", 500, false},
+      {"a context the file lacks", "1 12345 9", 8, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AskClock(c.request), 1) << c.place;
+    EXPECT_EQ(Context(), c.context) << c.place;
+    EXPECT_EQ(AnswerQuery(kQueryUnknownAsked), c.unknown ? 1 : 0) << c.place;
+    char title[64] = {};
+    GetWindowText(engine.window, title, sizeof title);
+    EXPECT_STREQ(title, "Zentraver Help") << c.place;
+  }
+}
+
+TEST_F(ClockHelpTest, EveryTopicCanBeReachedFromTheContents) {
+  AskClock("3 0 9");
+  const help::File& file = engine.file;
+  ASSERT_TRUE(engine.loaded);
+  ASSERT_EQ(file.title, "Zentraver Help");
+  std::vector<bool> reached(file.topics.size(), false);
+  std::vector<size_t> next{0};
+  reached[0] = true;
+  while (!next.empty()) {
+    const size_t topic = next.back();
+    next.pop_back();
+    for (const help::Block& block : file.topics[topic].blocks)
+      for (const help::Run& run : block.runs) {
+        const int to = help::FindTopic(file, run.jump);
+        if (run.style == help::RunStyle::Jump && to >= 0 && !reached[static_cast<size_t>(to)]) {
+          reached[static_cast<size_t>(to)] = true;
+          next.push_back(static_cast<size_t>(to));
+        }
+      }
+  }
+  for (size_t t = 0; t < file.topics.size(); ++t) EXPECT_TRUE(reached[t]) << file.topics[t].title;
 }
 
 }  // namespace
