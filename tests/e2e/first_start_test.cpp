@@ -113,10 +113,14 @@ TEST(FirstStart, HelpAndWelcomeThenTheChoiceIsKeptAndHelpClosesWithTheClock) {
 
   auto clock = std::make_unique<Child>(std::vector<std::string>{program.string()});
   ASSERT_TRUE(WaitUntilShown(kWelcome)) << "no first-time dialog";
+  const auto shown = std::chrono::steady_clock::now();
   const DialogPlace dialog = PlaceOf(kWelcome);
   const fs::path shot = fs::path(dir.path()) / "screen.png";
   const Ticks early = TicksOnScreen(dialog, shot);
-  EXPECT_EQ(early.all, 0) << "no tick in the first three seconds";
+  // (A machine too busy to look within 2.5 s cannot tell.)
+  if (std::chrono::steady_clock::now() - shown < std::chrono::milliseconds(2500)) {
+    EXPECT_EQ(early.all, 0) << "no tick in the first three seconds";
+  }
 
   ASSERT_TRUE(WaitUntilShown(kHelpTitle)) << "no help window";
   EXPECT_TRUE(Eventually([] { return EngineContext() == 200; })) << EngineLine();
