@@ -44,7 +44,9 @@ void Underline(HDC dc, const Piece& piece, int y, int length) {
 
 void PaintPicture(HDC dc, HDC pictures, const Piece& piece) {
   if (piece.picture < 0 || static_cast<size_t>(piece.picture) >= engine.pictures.size()) return;
-  HGDIOBJ before = SelectObject(pictures, engine.pictures[static_cast<size_t>(piece.picture)]);
+  HBITMAP bitmap = engine.pictures[static_cast<size_t>(piece.picture)];
+  if (!bitmap) return;  // not made (out of memory): the place stays empty
+  HGDIOBJ before = SelectObject(pictures, bitmap);
   BitBlt(dc, piece.x, piece.y - engine.scrollY, piece.width, piece.height, pictures, 0, 0, SRCCOPY);
   SelectObject(pictures, before);
 }
