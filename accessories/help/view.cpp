@@ -73,8 +73,8 @@ void Paint(HWND hwnd) {
     // A jump's underline runs under the blanks between its words and
     // stops at its last letter on each line.
     size_t length = piece.text.size();
-    const bool goesOn = i + 1 < pieces.size() && pieces[i + 1].jump == piece.jump &&
-                        pieces[i + 1].y == piece.y;
+    const bool goesOn =
+        i + 1 < pieces.size() && pieces[i + 1].jump == piece.jump && pieces[i + 1].y == piece.y;
     if (piece.jump >= 0 && !goesOn)
       while (length > 0 && piece.text[length - 1] == ' ') --length;
     TextOut(dc, piece.x, y, piece.text.c_str(), static_cast<int>(length));
