@@ -368,6 +368,21 @@ TEST_F(HelpEngineTest, AnUnknownContextShowsTheContentsWithANotice) {
   }
 }
 
+TEST_F(HelpEngineTest, AHelpFileWithADamagedPictureIsRefusedWithABox) {
+  std::vector<uint8_t> bytes = help::WriteFile(TestHelp());
+  bytes.back() = 0xFF;  // two pixels of colour 15, of a picture of four colours
+  zt::test::WriteHostFile(drive_.HostPath("HELP/DAMAGED.HLP"),
+                          std::string(bytes.begin(), bytes.end()));
+  // The box that tells is posted, to open after the answer; it is not
+  // pumped here.
+  EXPECT_EQ(HandleRequest("1 1 7 C:\\HELP\\DAMAGED.HLP"), 1) << "the request is taken";
+  EXPECT_FALSE(engine.loaded);
+  EXPECT_EQ(engine.readError, "has a damaged picture");
+  EXPECT_TRUE(engine.pictures.empty());
+  MSG box{};
+  EXPECT_TRUE(PeekMessage(&box, engine.window, kReportUnreadable, kReportUnreadable, PM_REMOVE));
+}
+
 // The clock's own help file, as the build makes it.
 class ClockHelpTest : public HelpEngineTest {
  protected:
