@@ -349,7 +349,7 @@ std::string PlainText(const Topic& topic) {
   for (const Block& block : topic.blocks) {
     text += "\r\n";
     if (block.kind == BlockKind::Bullet) text += "- ";
-    if (block.kind == BlockKind::Picture) text += "[Picture: ";
+    if (block.kind == BlockKind::Picture) text += block.runs.empty() ? "[Picture" : "[Picture: ";
     for (const Run& run : block.runs) text += run.text;
     if (block.kind == BlockKind::Picture) text += "]";
   }

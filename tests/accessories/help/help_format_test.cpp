@@ -259,6 +259,7 @@ TEST(HelpPictures, APictureIsStoredOnceAndReadBackWithItsCaption) {
   EXPECT_EQ(block.picture, 0);
   EXPECT_EQ(help::PlainText(read.topics[0]), "Contents\r\n\r\n[Picture: Three dots in a row]\r\n");
   EXPECT_EQ(read.topics[1].blocks.at(1).runs.size(), 0u) << "a picture without caption";
+  EXPECT_EQ(help::PlainText(read.topics[1]), "Again\r\n\r\nAbove.\r\n[Picture]\r\n");
   EXPECT_EQ(help::TopicsWithAllWords(read, "dots"), (std::vector<uint16_t>{0}))
       << "captions are searched";
 }
