@@ -6,6 +6,7 @@
 
 #include "data/commands.h"
 #include "data/daynumber.h"
+#include "data/reminder_file.h"
 #include "winapi/dde.h"
 
 const char commandService[] = "Zentraver";
@@ -39,12 +40,20 @@ void RunExecute(HWND ruler, HWND client, LPARAM lParam) {
   const auto words = SplitCommandLine(line.c_str());
   int status = 2;
   if (ChangesReminders(words)) {
+    // A failed save is answered at once and told to the user after, so the
+    // other copy does not wait on the message box and take the clock for
+    // gone (the table keeps the change and the ticks retry the save).
+    const BOOL shown = saveFailureShown;
+    saveFailureShown = TRUE;
     status = RunReminderCommand(words, TodayDayNumber(), NowMinuteOfDay()).status;
+    saveFailureShown = shown;
+    if (status != 0 && remindersUnsaved) status = commandKeptUnsaved;
     InvalidateRect(ruler, nullptr, TRUE);
   }
   const WORD answer = status == 0 ? 0x8000 : static_cast<WORD>(status & 0xFF);
   PostMessage(client, WM_DDE_ACK, reinterpret_cast<WPARAM>(ruler),
               MAKELONG(answer, static_cast<WORD>(HandleValue(commands))));
+  if (remindersUnsaved) SaveReminders(FALSE);
 }
 
 // The client window's state while it waits.

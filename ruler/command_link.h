@@ -9,6 +9,9 @@
 
 extern const char commandService[];
 extern const char commandTopic[];
+// The running copy's answer when it made the change but could not save the
+// file: it keeps the change and saves it at a later tick.
+constexpr int commandKeptUnsaved = 3;
 
 // The ruler window's part of the conversation; TRUE when `message` was one
 // of the command messages (the answer is then 0).

@@ -37,9 +37,12 @@ static int RunCommand(HINSTANCE instance, HINSTANCE previous, LPCSTR commandLine
     const int status = HandCommandToRunningCopy(instance, commandLine);
     if (status != 0) {
       result.output.clear();
-      result.status = status < 0 ? 1 : status;
+      result.status = status < 0 || status == commandKeptUnsaved ? 1 : status;
       result.error = status < 0 ? "ZENTRAVE: the running clock did not answer\n"
-                                : "ZENTRAVE: the running clock refused the command\n";
+                     : status == commandKeptUnsaved
+                         ? "ZENTRAVE: the running clock could not save the reminder file; it keeps "
+                           "the change and saves it as soon as it can\n"
+                         : "ZENTRAVE: the running clock refused the command\n";
     }
   }
   Print(result);

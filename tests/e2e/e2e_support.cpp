@@ -46,6 +46,14 @@ bool WaitUntilShown(const std::string& title) {
   return false;
 }
 
+int VisibleWindows() {
+  std::istringstream ids(
+      RunOutput({"sh", "-c", "xdotool search --onlyvisible --maxdepth 1 --name '.' 2>/dev/null"}));
+  int count = 0;
+  for (std::string id; ids >> id;) ++count;
+  return count;
+}
+
 int SymbolX() {
   const zt::test::Screenshot shot = zt::test::TakeScreenshot();
   for (int x = 0; x < shot.width; ++x)

@@ -27,6 +27,8 @@ std::map<std::string, std::string> WindowInfo(const std::string& title);
 int Number(const std::map<std::string, std::string>& info, const char* key);
 // Waits until the window is on the screen.
 bool WaitUntilShown(const std::string& title);
+// The display's visible top-level windows that have a title.
+int VisibleWindows();
 // x of the first pixel of a symbol's red inside on the strip; -1 for none.
 int SymbolX();
 // The titles of the screen's top-level windows, top first.
