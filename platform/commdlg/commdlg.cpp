@@ -1,24 +1,7 @@
-// The common dialogs. Until the dialogs are built every call fails with
-// CDERR_DIALOGFAILURE, so a caller's failure path is what runs.
-#include "winapi/commdlg.h"
+// CommDlgExtendedError; the dialogs are in colour_dialog.cpp,
+// font_dialog.cpp and file_dialog.cpp.
+#include "commdlg/common.h"
 
-namespace {
-DWORD lastError = 0;
+DWORD CommDlgExtendedError(void) {
+  return zt::cdlg::LastError();
 }
-
-BOOL ChooseColor(CHOOSECOLOR*) {
-  lastError = CDERR_DIALOGFAILURE;
-  return FALSE;
-}
-
-BOOL ChooseFont(CHOOSEFONT*) {
-  lastError = CDERR_DIALOGFAILURE;
-  return FALSE;
-}
-
-BOOL GetOpenFileName(OPENFILENAME*) {
-  lastError = CDERR_DIALOGFAILURE;
-  return FALSE;
-}
-
-DWORD CommDlgExtendedError(void) { return lastError; }

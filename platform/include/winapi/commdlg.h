@@ -7,6 +7,7 @@
 
 #include "winapi/gdi.h"
 #include "winapi/types.h"
+#include "winapi/user.h"
 
 typedef UINT (*LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef UINT (*LPCFHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -17,8 +18,8 @@ typedef struct tagCHOOSECOLOR {
   DWORD lStructSize;
   HWND hwndOwner;
   HWND hInstance;
-  COLORREF rgbResult;       // in with CC_RGBINIT, out on OK
-  COLORREF* lpCustColors;   // 16 entries, read and written
+  COLORREF rgbResult;      // in with CC_RGBINIT, out on OK
+  COLORREF* lpCustColors;  // 16 entries, read and written
   DWORD Flags;
   LPARAM lCustData;
   LPCCHOOKPROC lpfnHook;
@@ -40,10 +41,10 @@ typedef struct tagCHOOSEFONT {
   DWORD lStructSize;
   HWND hwndOwner;
   HDC hDC;
-  LOGFONT* lpLogFont;   // in with CF_INITTOLOGFONTSTRUCT, out on OK
-  int iPointSize;       // out: tenths of a point
+  LOGFONT* lpLogFont;  // in with CF_INITTOLOGFONTSTRUCT, out on OK
+  int iPointSize;      // out: tenths of a point
   DWORD Flags;
-  COLORREF rgbColors;   // in and out with CF_EFFECTS
+  COLORREF rgbColors;  // in and out with CF_EFFECTS
   LPARAM lCustData;
   LPCFHOOKPROC lpfnHook;
   LPCSTR lpTemplateName;
@@ -83,6 +84,12 @@ typedef struct tagCHOOSEFONT {
 #define ITALIC_FONTTYPE 0x0200
 #define REGULAR_FONTTYPE 0x0400
 #define SCREEN_FONTTYPE 0x2000
+#define PRINTER_FONTTYPE 0x4000
+#define SIMULATED_FONTTYPE 0x8000  // bold or italic drawn from another face
+
+// Sent to the dialog (by a hook): fills the LOGFONT at lParam with the
+// font the dialog shows now.
+#define WM_CHOOSEFONT_GETLOGFONT (WM_USER + 1)
 
 BOOL ChooseFont(CHOOSEFONT* cf);
 
@@ -91,19 +98,19 @@ typedef struct tagOPENFILENAME {
   DWORD lStructSize;
   HWND hwndOwner;
   HINSTANCE hInstance;
-  LPCSTR lpstrFilter;        // pairs of NUL-ended texts, a second NUL at the end
+  LPCSTR lpstrFilter;  // pairs of NUL-ended texts, a second NUL at the end
   LPSTR lpstrCustomFilter;
   DWORD nMaxCustFilter;
-  DWORD nFilterIndex;        // 1-based; 0 uses the custom filter
-  LPSTR lpstrFile;           // in: initial name; out: the full DOS path
+  DWORD nFilterIndex;  // 1-based; 0 uses the custom filter
+  LPSTR lpstrFile;     // in: initial name; out: the full DOS path
   DWORD nMaxFile;
-  LPSTR lpstrFileTitle;      // out: the name without its directory
+  LPSTR lpstrFileTitle;  // out: the name without its directory
   DWORD nMaxFileTitle;
   LPCSTR lpstrInitialDir;
   LPCSTR lpstrTitle;
   DWORD Flags;
-  WORD nFileOffset;          // out: where the name starts in lpstrFile
-  WORD nFileExtension;       // out: where the extension starts
+  WORD nFileOffset;     // out: where the name starts in lpstrFile
+  WORD nFileExtension;  // out: where the extension starts
   LPCSTR lpstrDefExt;
   LPARAM lCustData;
   LPOFNHOOKPROC lpfnHook;
@@ -155,3 +162,41 @@ BOOL GetOpenFileName(OPENFILENAME* ofn);
 
 // The error of the last call that returned FALSE; 0 after a Cancel.
 DWORD CommDlgExtendedError(void);
+
+// Control ids of the dialogs, for hook procedures and own templates.
+#define psh1 0x0400   // "Define Custom Colors >>"
+#define psh15 0x040E  // "&Help"
+#define chx1 0x0410   // font: "Stri&keout"; file: "&Read Only"
+#define chx2 0x0411   // font: "&Underline"
+#define grp1 0x0430   // font: "Effects"
+#define stc1 0x0440   // file: the current directory
+#define stc5 0x0444   // font: the sample
+#define lst1 0x0460   // file: the files
+#define lst2 0x0461   // file: the directories
+#define cmb1 0x0470   // font: the faces; file: the filter list
+#define cmb2 0x0471   // font: the styles; file: the drives
+#define cmb3 0x0472   // font: the sizes
+#define cmb4 0x0473   // font: the colours
+#define edt1 0x0480   // file: the file name
+#define COLOR_HUESCROLL 700
+#define COLOR_SATSCROLL 701
+#define COLOR_LUMSCROLL 702  // the luminosity bar
+#define COLOR_HUE 703
+#define COLOR_SAT 704
+#define COLOR_LUM 705
+#define COLOR_RED 706
+#define COLOR_GREEN 707
+#define COLOR_BLUE 708
+#define COLOR_CURRENT 709  // the colour being defined
+#define COLOR_RAINBOW 710  // the hue and saturation field
+#define COLOR_SAVE 711
+#define COLOR_ADD 712  // "&Add to Custom Colors"
+#define COLOR_SOLID 713
+#define COLOR_TUNE 714
+#define COLOR_SCHEMES 715
+#define COLOR_ELEMENT 716
+#define COLOR_SAMPLES 717
+#define COLOR_PALETTE 718  // frame of the basic colours
+#define COLOR_MIX 719      // frame of the custom colours
+#define COLOR_BOX1 720
+#define COLOR_CUSTOM1 721

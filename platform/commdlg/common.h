@@ -1,0 +1,61 @@
+// What the three dialogs share: the error of the last call, the caller's
+// hook and template, running a dialog, centring it over its owner, and the
+// 16 basic colours.
+#pragma once
+
+#include <string>
+
+#include "winapi.h"
+
+namespace zt::cdlg {
+
+// The error CommDlgExtendedError gives; 0 after a success or a Cancel.
+void SetError(DWORD code);
+DWORD LastError();
+
+// A caller's hook procedure and template, as each structure gives them.
+struct CallerParts {
+  bool hookEnabled = false;
+  UINT (*hook)(HWND, UINT, WPARAM, LPARAM) = nullptr;
+  bool templateByName = false;    // *_ENABLETEMPLATE: `name` in `instance`
+  bool templateInMemory = false;  // *_ENABLETEMPLATEHANDLE: `memory`
+  HINSTANCE instance = nullptr;
+  LPCSTR name = nullptr;
+  const void* memory = nullptr;
+};
+
+// 0 when the parts are usable, else the error to report (a hook flag
+// without a hook, a template flag without a template).
+DWORD CheckCallerParts(const CallerParts& parts);
+
+// Runs the dialog modally from the caller's template when it gives one,
+// else from `ours`. Returns IDOK, IDCANCEL, or -1 when it could not be made.
+int RunDialog(HWND owner, const CallerParts& parts, const void* ours, DLGPROC proc, LPARAM state);
+
+// The hook sees each message first; true when it handled it.
+bool HookHandled(const CallerParts& parts, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Keeps a dialog's state pointer on the dialog (WM_INITDIALOG) and gives it
+// back for later messages (null before).
+void KeepState(HWND dialog, void* state);
+template <typename T>
+T* StateOf(HWND dialog) {
+  return reinterpret_cast<T*>(GetWindowLong(dialog, DWL_USER));
+}
+
+// Centres the dialog over its owner's window (the screen without owner),
+// kept on the screen.
+void CentreOver(HWND dialog, HWND owner);
+
+// The 16 colours of the standard palette with their names, for the font
+// dialog's colour list.
+struct NamedColour {
+  COLORREF colour;
+  const char* name;
+};
+extern const NamedColour kBasicSixteen[16];
+
+// Text of a dialog item as a string.
+std::string ItemText(HWND dialog, int id);
+
+}  // namespace zt::cdlg
