@@ -10,6 +10,7 @@
 #include "commdlg/file_lists.h"
 #include "commdlg/file_paths.h"
 #include "commdlg/template_writer.h"
+#include "kernel/dos_path.h"
 
 namespace zt::cdlg {
 
@@ -132,20 +133,12 @@ void Message(HWND dialog, const FileState& s, const std::string& text) {
   SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
 }
 
-// The name as the files list spells it, when it lists it.
-std::string ListedSpelling(HWND dialog, const FileState& s, const std::string& full) {
-  std::string name;
-  std::string dir = SplitDos(full, &name);
-  if (strcasecmp(dir.c_str(), s.dir.c_str()) != 0) return full;
-  LRESULT i = SendDlgItemMessage(dialog, lst1, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                 reinterpret_cast<LPARAM>(name.c_str()));
-  if (i < 0) return full;
-  char listed[260] = {0};
-  if (SendDlgItemMessage(dialog, lst1, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) >= 260)
-    return full;
-  SendDlgItemMessage(dialog, lst1, LB_GETTEXT, static_cast<WPARAM>(i),
-                     reinterpret_cast<LPARAM>(listed));
-  return JoinDos(dir, listed);
+// The path with its existing names spelled as on the disk.
+std::string Spelled(const std::string& full) {
+  kernel::DosPath dos;
+  kernel::HostLocation host;
+  if (kernel::LocateDosText(full, dos, host) != 0) return full;
+  return kernel::SpelledDosPath(dos, host);
 }
 
 void HandBack(HWND dialog, FileState& s, const std::string& full) {
@@ -212,7 +205,7 @@ void Accept(HWND dialog, FileState& s) {
     return Message(dialog, s,
                    name + "\nFile not found.\nPlease verify the correct filename was given.");
   }
-  HandBack(dialog, s, ListedSpelling(dialog, s, full));
+  HandBack(dialog, s, Spelled(full));
 }
 
 // A directory list entry chosen: a folder of the path or a child.

@@ -262,9 +262,14 @@ void Finish(HWND dialog, FontState& s) {
   if (family < 0)
     return Complain(dialog, cmb1,
                     "There is no font with that name.\nChoose a font from the list of fonts.");
-  SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, static_cast<WPARAM>(family), 0);
   const Family& f = s.families[static_cast<size_t>(family)];
-  int style = FindStyle(f, ItemText(dialog, cmb2));
+  std::string styleText = ItemText(dialog, cmb2);
+  if (FamilyAt(s, dialog) != &f) {
+    // A face typed but not yet taken: its styles replace the old ones.
+    SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, static_cast<WPARAM>(family), 0);
+    FillStyles(dialog, s, s.weight, s.italic);
+  }
+  int style = FindStyle(f, styleText);
   if (style < 0)
     return Complain(dialog, cmb2,
                     "There is no style of this font by that name.\nChoose a style from the list "
