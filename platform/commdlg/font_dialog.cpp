@@ -50,7 +50,9 @@ void WriteTemplate(TemplateWriter& t, DWORD flags) {
            74, 100);
   }
   t.Item(Cls::Button, "Sample", -1, BS_GROUPBOX | WS_GROUP, 98, 72, 160, 64);
-  t.Item(Cls::Static, "", stc5, SS_BLACKFRAME, 104, 84, 148, 46);
+  // The sample: a button drawn by the dialog, disabled so it takes no
+  // focus or clicks, above the group box around it.
+  t.Item(Cls::Button, "", stc5, BS_OWNERDRAW | WS_DISABLED, 104, 82, 148, 50);
 }
 
 const Family* FamilyAt(const FontState& s, HWND dialog) {
@@ -119,15 +121,6 @@ LOGFONT CurrentLogFont(const FontState& s, HWND dialog, int points) {
   return lf;
 }
 
-RECT SampleRect(HWND dialog) {
-  RECT r;
-  GetWindowRect(GetDlgItem(dialog, stc5), &r);
-  POINT a{r.left, r.top}, b{r.right, r.bottom};
-  ScreenToClient(dialog, &a);
-  ScreenToClient(dialog, &b);
-  return RECT{a.x + 1, a.y + 1, b.x - 1, b.y - 1};
-}
-
 void UpdateSample(HWND dialog, FontState& s) {
   int points = TypedPoints(dialog);
   if (points <= 0) points = 10;
@@ -135,13 +128,19 @@ void UpdateSample(HWND dialog, FontState& s) {
   LOGFONT lf = CurrentLogFont(s, dialog, points);
   if (s.sampleFont) DeleteObject(s.sampleFont);
   s.sampleFont = CreateFontIndirect(&lf);
-  RECT r = SampleRect(dialog);
-  InvalidateRect(dialog, &r, TRUE);
+  InvalidateRect(GetDlgItem(dialog, stc5), nullptr, TRUE);
 }
 
-void PaintSample(HWND dialog, FontState& s, HDC dc) {
+void PaintSample(HWND dialog, FontState& s, const DRAWITEMSTRUCT& d) {
+  HDC dc = d.hDC;
+  RECT r = d.rcItem;
+  auto face = reinterpret_cast<HBRUSH>(
+      SendMessage(dialog, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
+                  MAKELPARAM(static_cast<WORD>(HandleValue(d.hwndItem)), CTLCOLOR_DLG)));
+  HBRUSH own = face ? nullptr : CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  FillRect(dc, &r, face ? face : own);
+  if (own) DeleteObject(own);
   if (!s.sampleFont || !FamilyAt(s, dialog)) return;
-  RECT r = SampleRect(dialog);
   SaveDC(dc);
   IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
   SelectObject(dc, s.sampleFont);
@@ -348,13 +347,10 @@ INT_PTR CALLBACK FontProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   }
   if (HookHandled(s->parts, dialog, message, wParam, lParam)) return TRUE;
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(dialog, &ps);
-      PaintSample(dialog, *s, dc);
-      EndPaint(dialog, &ps);
+    case WM_DRAWITEM:
+      if (wParam != stc5) return FALSE;
+      PaintSample(dialog, *s, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
       return TRUE;
-    }
     case WM_CHOOSEFONT_GETLOGFONT: {
       int points = TypedPoints(dialog);
       *reinterpret_cast<LOGFONT*>(lParam) = CurrentLogFont(*s, dialog, points > 0 ? points : 10);
