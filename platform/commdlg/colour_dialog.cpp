@@ -201,6 +201,7 @@ bool Command(HWND dialog, ColourState& s, int id, int code) {
   switch (id) {
     case IDOK: Finish(dialog, s); return true;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return true;
+    case psh15: SendHelp(s.cc->hwndOwner, dialog, s.cc); return true;
     case psh1: OpenRightHalf(dialog, s); return true;
     case COLOR_ADD: AddCustom(dialog, s); return true;
     default:

@@ -43,6 +43,12 @@ void KeepState(HWND dialog, void* state) {
   SetWindowLong(dialog, DWL_USER, reinterpret_cast<LONG_PTR>(state));
 }
 
+void SendHelp(HWND owner, HWND dialog, const void* structure) {
+  static const UINT help = RegisterWindowMessage("commdlg_help");
+  if (owner && help)
+    SendMessage(owner, help, reinterpret_cast<WPARAM>(dialog), reinterpret_cast<LPARAM>(structure));
+}
+
 void CentreOver(HWND dialog, HWND owner) {
   RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   RECT screen = area;

@@ -43,6 +43,10 @@ T* StateOf(HWND dialog) {
   return reinterpret_cast<T*>(GetWindowLong(dialog, DWL_USER));
 }
 
+// The Help button: the owner hears the registered message "commdlg_help"
+// with the dialog as wParam and the caller's structure as lParam.
+void SendHelp(HWND owner, HWND dialog, const void* structure);
+
 // Centres the dialog over its owner's window (the screen without owner),
 // kept on the screen.
 void CentreOver(HWND dialog, HWND owner);

@@ -354,6 +354,7 @@ bool Command(HWND dialog, FileState& s, int id, int code) {
       else Accept(dialog, s);
       return true;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return true;
+    case psh15: SendHelp(s.ofn->hwndOwner, dialog, s.ofn); return true;
     case lst1:
       if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
         LRESULT i = SendDlgItemMessage(dialog, lst1, LB_GETCURSEL, 0, 0);

@@ -115,7 +115,7 @@ bool ResolveTyped(const std::string& dir, const std::string& typed, DriveDirLook
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
     } else if (!part.empty() && part != ".") {
-      if (!ValidName(part) && !HasWildcards(part)) return false;
+      if (!ValidName(part)) return false;  // wildcards pass: a pattern is a name
       parts.push_back(part);
     }
     part.clear();

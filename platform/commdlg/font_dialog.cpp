@@ -312,6 +312,7 @@ bool Command(HWND dialog, FontState& s, int id, int code) {
   switch (id) {
     case IDOK: Finish(dialog, s); return true;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); return true;
+    case psh15: SendHelp(s.cf->hwndOwner, dialog, s.cf); return true;
     case cmb1:
       if (code == CBN_SELCHANGE) {
         // The new family's style nearest to the one chosen before.

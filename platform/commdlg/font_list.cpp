@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <strings.h>
 
 #include "gdi/font_match.h"
 
@@ -61,6 +62,11 @@ std::vector<Family> ListFamilies(bool fixedPitchOnly, bool simulations) {
     if (fixedPitchOnly && !family.fixedPitch) continue;
     if (!family.styles.empty()) families.push_back(std::move(family));
   }
+  // The list shows them in the order a reader looks them up: without regard
+  // to case.
+  std::stable_sort(families.begin(), families.end(), [](const Family& a, const Family& b) {
+    return strcasecmp(a.name.c_str(), b.name.c_str()) < 0;
+  });
   return families;
 }
 

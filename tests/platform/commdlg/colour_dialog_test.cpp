@@ -121,6 +121,44 @@ TEST_F(ColourDialogTest, BadStructuresAreRefusedWithTheirErrors) {
   EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK));
 }
 
+LPARAM hookInitParam = 0;
+UINT hookCommands = 0;
+UINT helpMessages = 0;
+
+UINT CALLBACK Hook(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) hookInitParam = lParam;
+  if (message == WM_COMMAND && (wParam == IDOK || wParam == psh15)) ++hookCommands;
+  return 0;
+}
+
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == RegisterWindowMessage("commdlg_help")) ++helpMessages;
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(ColourDialogTest, HookSeesTheStructureAndHelpReachesTheOwner) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = OwnerProc;
+  wc.lpszClassName = "HelpOwner";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  cc.hwndOwner = CreateWindow("HelpOwner", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+  cc.Flags |= CC_ENABLEHOOK | CC_SHOWHELP;
+  cc.lpfnHook = Hook;
+  bool ownerDisabled = false;
+  Drive({[&](HWND d) {
+    ownerDisabled = !IsWindowEnabled(cc.hwndOwner);
+    PressButton(d, psh15);
+    PressButton(d, IDOK);
+  }});
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(hookInitParam, reinterpret_cast<LPARAM>(&cc));
+  EXPECT_EQ(hookCommands, 2u);
+  EXPECT_EQ(helpMessages, 1u);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(IsWindowEnabled(cc.hwndOwner));
+}
+
 struct RoundTrip {
   COLORREF colour;
   cdlg::Hls hls;
