@@ -17,8 +17,15 @@ constexpr int kRightHalf[] = {COLOR_HUE,   COLOR_SAT,  COLOR_LUM, COLOR_RED,
                               COLOR_GREEN, COLOR_BLUE, COLOR_ADD};
 
 void WriteTemplate(TemplateWriter& t, DWORD flags) {
-  t.Item(Cls::Static, "&Basic Colors:", -1, SS_LEFT, 4, 4, 140, 9);
-  t.Item(Cls::Static, "&Custom Colors:", -1, SS_LEFT, 4, 106, 140, 9);
+  // Each grid is an owner-drawn control of its own, so that it takes the
+  // focus and the arrow keys.
+  RECT basic = BasicGridUnits(), custom = CustomGridUnits();
+  t.Item(Cls::Static, "&Basic Colors:", -1, SS_LEFT, 4, 3, 140, 9);
+  t.Item(Cls::Button, "", COLOR_BOX1, BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, basic.left, basic.top,
+         basic.right - basic.left, basic.bottom - basic.top);
+  t.Item(Cls::Static, "&Custom Colors:", -1, SS_LEFT, 4, 104, 140, 9);
+  t.Item(Cls::Button, "", COLOR_CUSTOM1, BS_OWNERDRAW | WS_TABSTOP | WS_GROUP, custom.left,
+         custom.top, custom.right - custom.left, custom.bottom - custom.top);
   t.Item(Cls::Button, "&Define Custom Colors...", psh1, BS_PUSHBUTTON | WS_TABSTOP, 4, 150, 140,
          14);
   t.Item(Cls::Button, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 4, 168, 44, 14);
@@ -57,6 +64,8 @@ void SetCurrent(HWND dialog, ColourState& s, COLORREF colour, bool keepHls = fal
 void Choose(HWND dialog, ColourState& s, int basic, int custom) {
   s.basicSelected = basic;
   s.customSelected = custom;
+  if (basic >= 0) s.basicFocus = basic;
+  if (custom >= 0) s.customFocus = custom;
   InvalidateCells(dialog);
 }
 
@@ -88,17 +97,21 @@ void CloseRightHalf(HWND dialog) {
                SWP_NOMOVE | SWP_NOZORDER);
 }
 
+void SubclassGrids(HWND dialog, ColourState& s);
+
 void Init(HWND dialog, ColourState& s) {
   KeepState(dialog, &s);
   std::copy(s.cc->lpCustColors, s.cc->lpCustColors + kCustomCount, s.custom);
   COLORREF start = (s.cc->Flags & CC_RGBINIT) ? (s.cc->rgbResult & 0xFFFFFF) : RGB(0, 0, 0);
   const COLORREF* basicEnd = kBasicColours + kBasicColumns * kBasicRows;
   const COLORREF* basic = std::find(kBasicColours, basicEnd, start);
-  if (basic != basicEnd) s.basicSelected = static_cast<int>(basic - kBasicColours);
+  if (basic != basicEnd) s.basicSelected = s.basicFocus = static_cast<int>(basic - kBasicColours);
   else {
     const COLORREF* custom = std::find(s.custom, s.custom + kCustomCount, start);
-    if (custom != s.custom + kCustomCount) s.customSelected = static_cast<int>(custom - s.custom);
+    if (custom != s.custom + kCustomCount)
+      s.customSelected = s.customFocus = static_cast<int>(custom - s.custom);
   }
+  SubclassGrids(dialog, s);
   for (int id : kEdits) SendDlgItemMessage(dialog, id, EM_LIMITTEXT, 3, 0);
   SetCurrent(dialog, s, start);
   if (s.cc->Flags & CC_PREVENTFULLOPEN) EnableWindow(GetDlgItem(dialog, psh1), FALSE);
@@ -191,6 +204,67 @@ void Press(HWND dialog, ColourState& s, POINT p) {
   Track(dialog, s, p);
 }
 
+// An arrow key on a grid moves to the next cell and chooses it.
+void GridKey(HWND dialog, ColourState& s, bool basic, UINT key) {
+  int count = basic ? kBasicColumns * kBasicRows : kCustomCount;
+  int at = basic ? s.basicFocus : s.customFocus;
+  int column = at % kBasicColumns, row = at / kBasicColumns, rows = count / kBasicColumns;
+  switch (key) {
+    case VK_LEFT: column = (column + kBasicColumns - 1) % kBasicColumns; break;
+    case VK_RIGHT: column = (column + 1) % kBasicColumns; break;
+    case VK_UP: row = (row + rows - 1) % rows; break;
+    case VK_DOWN: row = (row + 1) % rows; break;
+    default: return;
+  }
+  at = row * kBasicColumns + column;
+  if (basic) {
+    Choose(dialog, s, at, -1);
+    SetCurrent(dialog, s, kBasicColours[at]);
+  } else {
+    Choose(dialog, s, -1, at);
+    SetCurrent(dialog, s, s.custom[at]);
+  }
+}
+
+// The grids' own procedure over the button's: the mouse chooses a cell
+// (as a click on the dialog there), the arrow keys move.
+LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND dialog = GetParent(grid);
+  ColourState* s = StateOf<ColourState>(dialog);
+  if (!s || !s->gridButtonProc) return DefWindowProc(grid, message, wParam, lParam);
+  switch (message) {
+    case WM_GETDLGCODE:
+      return CallWindowProc(s->gridButtonProc, grid, message, wParam, lParam) | DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      SetFocus(grid);
+      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ClientToScreen(grid, &p);
+      ScreenToClient(dialog, &p);
+      SendMessage(dialog, WM_LBUTTONDOWN, wParam, MAKELPARAM(p.x, p.y));
+      return 0;
+    }
+    case WM_LBUTTONUP: return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_UP || wParam == VK_DOWN) {
+        GridKey(dialog, *s, GetDlgCtrlID(grid) == COLOR_BOX1, static_cast<UINT>(wParam));
+        return 0;
+      }
+      break;
+  }
+  return CallWindowProc(s->gridButtonProc, grid, message, wParam, lParam);
+}
+
+void SubclassGrids(HWND dialog, ColourState& s) {
+  for (int id : {COLOR_BOX1, COLOR_CUSTOM1}) {
+    HWND grid = GetDlgItem(dialog, id);
+    if (!grid) continue;
+    auto old = reinterpret_cast<WNDPROC>(
+        SetWindowLong(grid, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(GridProc)));
+    if (!s.gridButtonProc) s.gridButtonProc = old;
+  }
+}
+
 void Finish(HWND dialog, ColourState& s) {
   s.cc->rgbResult = s.current;
   std::copy(s.custom, s.custom + kCustomCount, s.cc->lpCustColors);
@@ -235,6 +309,10 @@ INT_PTR CALLBACK ColourProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       EndPaint(dialog, &ps);
       return TRUE;
     }
+    case WM_DRAWITEM:
+      if (wParam != COLOR_BOX1 && wParam != COLOR_CUSTOM1) return FALSE;
+      DrawGrid(dialog, *s, *reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: Press(dialog, *s, PointOf(lParam)); return TRUE;
     case WM_MOUSEMOVE:

@@ -18,6 +18,14 @@ RECT BasicCellUnits(int index) {
 RECT CustomCellUnits(int index) {
   return Cell(index % kBasicColumns, index / kBasicColumns, kCustomY);
 }
+RECT BasicGridUnits() {
+  RECT last = BasicCellUnits(kBasicColumns * kBasicRows - 1);
+  return RECT{kGridX - 4, kBasicY - 4, last.right + 4, last.bottom + 4};
+}
+RECT CustomGridUnits() {
+  RECT last = CustomCellUnits(kCustomCount - 1);
+  return RECT{kGridX - 4, kCustomY - 4, last.right + 4, last.bottom + 4};
+}
 RECT RainbowUnits() {
   return RECT{154, 6, 270, 118};
 }

@@ -12,6 +12,8 @@ constexpr int kCustomCount = 16;
 
 RECT BasicCellUnits(int index);   // 0..47, row by row
 RECT CustomCellUnits(int index);  // 0..15, two rows of eight
+RECT BasicGridUnits();            // the control holding the basic cells
+RECT CustomGridUnits();           // the control holding the custom cells
 RECT RainbowUnits();              // hue across, saturation up
 RECT LuminosityUnits();           // luminosity up
 RECT LuminosityArrowUnits();      // the strip right of the bar

@@ -124,14 +124,34 @@ RECT Pixels(HWND dialog, RECT units) {
 }
 
 void PaintColourDialog(HWND dialog, ColourState& s, HDC dc) {
-  for (int i = 0; i < kBasicColumns * kBasicRows; ++i)
-    DrawCell(dc, Pixels(dialog, BasicCellUnits(i)), kBasicColours[i], i == s.basicSelected);
-  for (int i = 0; i < kCustomCount; ++i)
-    DrawCell(dc, Pixels(dialog, CustomCellUnits(i)), s.custom[i], i == s.customSelected);
   if (!s.fullOpen) return;
   PaintRainbow(dialog, s, dc);
   PaintLuminosity(dialog, s, dc);
   PaintCurrent(dialog, s, dc);
+}
+
+void DrawGrid(HWND dialog, const ColourState& s, const DRAWITEMSTRUCT& d) {
+  HDC dc = d.hDC;
+  auto face = reinterpret_cast<HBRUSH>(
+      SendMessage(dialog, WM_CTLCOLOR, reinterpret_cast<WPARAM>(dc),
+                  MAKELPARAM(static_cast<WORD>(HandleValue(d.hwndItem)), CTLCOLOR_DLG)));
+  HBRUSH own = face ? nullptr : CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+  FillRect(dc, &d.rcItem, face ? face : own);
+  if (own) DeleteObject(own);
+  bool basic = d.CtlID == COLOR_BOX1;
+  RECT grid = Pixels(dialog, basic ? BasicGridUnits() : CustomGridUnits());
+  int count = basic ? kBasicColumns * kBasicRows : kCustomCount;
+  int chosen = basic ? s.basicSelected : s.customSelected;
+  int focus = basic ? s.basicFocus : s.customFocus;
+  for (int i = 0; i < count; ++i) {
+    RECT r = Pixels(dialog, basic ? BasicCellUnits(i) : CustomCellUnits(i));
+    OffsetRect(&r, -grid.left, -grid.top);
+    DrawCell(dc, r, basic ? kBasicColours[i] : s.custom[i], i == chosen);
+    if (i == focus && (d.itemState & ODS_FOCUS)) {
+      InflateRect(&r, 5, 5);
+      DrawFocusRect(dc, &r);
+    }
+  }
 }
 
 void InvalidateCurrent(HWND dialog, const ColourState& s) {
@@ -149,10 +169,8 @@ void InvalidateCurrent(HWND dialog, const ColourState& s) {
 }
 
 void InvalidateCells(HWND dialog) {
-  RECT first = Pixels(dialog, BasicCellUnits(0));
-  RECT last = Pixels(dialog, CustomCellUnits(kCustomCount - 1));
-  RECT all{first.left - 3, first.top - 3, last.right + 3, last.bottom + 3};
-  InvalidateRect(dialog, &all, TRUE);
+  InvalidateRect(GetDlgItem(dialog, COLOR_BOX1), nullptr, FALSE);
+  InvalidateRect(GetDlgItem(dialog, COLOR_CUSTOM1), nullptr, FALSE);
 }
 
 }  // namespace zt::cdlg

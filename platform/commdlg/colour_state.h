@@ -16,11 +16,14 @@ struct ColourState {
   Hls hls;
   int basicSelected = -1;   // the cell framed as chosen, or -1
   int customSelected = -1;  // likewise among the custom colours
-  int nextCustom = 0;       // where "Add to Custom Colors" goes without a choice
+  int basicFocus = 0;       // the cell the keyboard is on in each grid
+  int customFocus = 0;
+  int nextCustom = 0;  // where "Add to Custom Colors" goes without a choice
   bool fullOpen = false;
-  bool settingEdits = false;  // the dialog is writing the edits itself
-  int dragging = 0;           // COLOR_RAINBOW or COLOR_LUMSCROLL while the mouse is held
-  HBITMAP rainbow = nullptr;  // the hue and saturation field, made once
+  bool settingEdits = false;         // the dialog is writing the edits itself
+  int dragging = 0;                  // COLOR_RAINBOW or COLOR_LUMSCROLL while the mouse is held
+  HBITMAP rainbow = nullptr;         // the hue and saturation field, made once
+  WNDPROC gridButtonProc = nullptr;  // the BUTTON procedure under the grids
 };
 
 extern const COLORREF kBasicColours[kBasicColumns * kBasicRows];
@@ -29,6 +32,9 @@ extern const COLORREF kBasicColours[kBasicColumns * kBasicRows];
 RECT Pixels(HWND dialog, RECT units);
 
 void PaintColourDialog(HWND dialog, ColourState& s, HDC dc);
+// One of the two grids (COLOR_BOX1 basic, COLOR_CUSTOM1 custom), drawn
+// into its owner-drawn control.
+void DrawGrid(HWND dialog, const ColourState& s, const DRAWITEMSTRUCT& d);
 // The parts that show the current colour: its box, the luminosity bar and
 // arrow, the field's cross.
 void InvalidateCurrent(HWND dialog, const ColourState& s);

@@ -3,6 +3,7 @@
 // the structure checks.
 #include "commdlg/colour_layout.h"
 #include "commdlg/colour_model.h"
+#include "commdlg/colour_state.h"
 #include "commdlg_fixture.h"
 #include "winapi/commdlg.h"
 
@@ -42,6 +43,34 @@ TEST_F(ColourDialogTest, BasicCellThenOkGivesItsColourAndKeepsTheCustomColours) 
   EXPECT_EQ(cc.rgbResult, RGB(255, 0, 0));
   for (int i = 0; i < 16; ++i) EXPECT_EQ(custom[i], RGB(i * 10, 0, 0));
   EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(ColourDialogTest, ScreenClickAndArrowKeysMoveThroughTheGrid) {
+  Drive({[](HWND d) {
+           // A real click on cell 1 (through the grid control), then Right
+           // and Down from there: cell 10.
+           RECT cell = BasicCellUnits(1);
+           MapDialogRect(d, &cell);
+           POINT p{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+           ClientToScreen(d, &p);
+           CurrentHeadless()->Click(p.x, p.y);
+           CurrentHeadless()->Type(VK_RIGHT);
+           CurrentHeadless()->Type(VK_DOWN);
+         },
+         [](HWND d) { PressButton(d, IDOK); }});
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, cdlg::kBasicColours[10]);
+}
+
+TEST_F(ColourDialogTest, ArrowKeysStartFromTheColourGiven) {
+  cc.rgbResult = cdlg::kBasicColours[8];
+  Drive({[](HWND d) {
+           SetFocus(GetDlgItem(d, COLOR_BOX1));
+           CurrentHeadless()->Type(VK_LEFT);  // wraps to the end of the row
+         },
+         [](HWND d) { PressButton(d, IDOK); }});
+  ASSERT_TRUE(ChooseColor(&cc));
+  EXPECT_EQ(cc.rgbResult, cdlg::kBasicColours[15]);
 }
 
 TEST_F(ColourDialogTest, InitialColourAndCustomCellAreOffered) {
