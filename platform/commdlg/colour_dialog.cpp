@@ -296,9 +296,7 @@ INT_PTR CALLBACK ColourProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   if (!s) return FALSE;
   if (message == WM_INITDIALOG) {
     Init(dialog, *s);
-    LPARAM forHook = reinterpret_cast<LPARAM>(s->cc);
-    if (HookHandled(s->parts, dialog, message, wParam, forHook)) return FALSE;
-    return TRUE;
+    return InitAnswer(s->parts, dialog, wParam, s->cc);
   }
   if (HookHandled(s->parts, dialog, message, wParam, lParam)) return TRUE;
   switch (message) {

@@ -39,6 +39,11 @@ bool HookHandled(const CallerParts& parts, HWND dialog, UINT message, WPARAM wPa
   return parts.hook(dialog, message, wParam, lParam) != 0;
 }
 
+INT_PTR InitAnswer(const CallerParts& parts, HWND dialog, WPARAM focus, const void* structure) {
+  if (!parts.hookEnabled || !parts.hook) return TRUE;
+  return parts.hook(dialog, WM_INITDIALOG, focus, reinterpret_cast<LPARAM>(structure)) != 0;
+}
+
 void KeepState(HWND dialog, void* state) {
   SetWindowLong(dialog, DWL_USER, reinterpret_cast<LONG_PTR>(state));
 }

@@ -35,6 +35,11 @@ int RunDialog(HWND owner, const CallerParts& parts, const void* ours, DLGPROC pr
 // The hook sees each message first; true when it handled it.
 bool HookHandled(const CallerParts& parts, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// WM_INITDIALOG's answer once the dialog is filled: the hook, when there is
+// one, sees it with the caller's structure and decides (TRUE: the first
+// tab stop takes the focus); without one the focus goes there.
+INT_PTR InitAnswer(const CallerParts& parts, HWND dialog, WPARAM focus, const void* structure);
+
 // Keeps a dialog's state pointer on the dialog (WM_INITDIALOG) and gives it
 // back for later messages (null before).
 void KeepState(HWND dialog, void* state);

@@ -387,9 +387,7 @@ INT_PTR CALLBACK FileProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
   if (!s) return FALSE;
   if (message == WM_INITDIALOG) {
     Init(dialog, *s);
-    if (HookHandled(s->parts, dialog, message, wParam, reinterpret_cast<LPARAM>(s->ofn)))
-      return FALSE;
-    return TRUE;
+    return InitAnswer(s->parts, dialog, wParam, s->ofn);
   }
   if (HookHandled(s->parts, dialog, message, wParam, lParam)) return TRUE;
   switch (message) {
