@@ -1,6 +1,7 @@
 // ChooseFont through its template: filled from the LOGFONT, a face, style,
 // size and the effects chosen, the LOGFONT and colour handed back; the
 // refusals of the fields and the structure checks.
+#include <algorithm>
 #include <cstring>
 
 #include "commdlg_fixture.h"
@@ -109,6 +110,42 @@ TEST_F(FontDialogTest, UnknownFaceAndBadSizeAreRefusedWithAMessage) {
   EXPECT_NE(boxes[1].find("Size must be a number."), std::string::npos);
   EXPECT_STREQ(lf.lfFaceName, "Liberation Sans");
   EXPECT_EQ(cf.iPointSize, 90);
+}
+
+std::vector<std::string> ComboEntries(HWND dialog, int id) {
+  std::vector<std::string> out;
+  LRESULT n = SendDlgItemMessage(dialog, id, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    char text[64] = {0};
+    SendDlgItemMessage(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                       reinterpret_cast<LPARAM>(text));
+    out.push_back(text);
+  }
+  return out;
+}
+
+TEST_F(FontDialogTest, SizeLimitsAndFixedPitchNarrowTheLists) {
+  cf.Flags |= CF_LIMITSIZE | CF_FIXEDPITCHONLY;
+  cf.nSizeMin = 10;
+  cf.nSizeMax = 14;
+  std::vector<std::string> sizes, faces, boxes;
+  Drive({[&](HWND d) {
+           sizes = ComboEntries(d, cmb3);
+           faces = ComboEntries(d, cmb1);
+           SetDlgItemText(d, cmb3, "20");
+           PressButton(d, IDOK);
+         },
+         [&](HWND box) {
+           boxes.push_back(BoxText(box));
+           CurrentHeadless()->Type(VK_RETURN, '\r');
+         },
+         [](HWND d) { PressButton(d, IDCANCEL); }});
+  EXPECT_FALSE(ChooseFont(&cf));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"10", "11", "12", "14"}));
+  EXPECT_NE(std::find(faces.begin(), faces.end(), "Liberation Mono"), faces.end());
+  EXPECT_EQ(std::find(faces.begin(), faces.end(), "Liberation Serif"), faces.end());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Size must be between 10 and 14 points."), std::string::npos);
 }
 
 TEST_F(FontDialogTest, CancelLeavesTheLogFont) {
