@@ -185,6 +185,25 @@ void BringRepeatAlarmIntoRange() {
   RepeatAlarm = (Clamp(RepeatAlarm, 0, 3600) + 4) / 5 * 5;
 }
 
+LOGFONT LogFontOf(const FontDescription& d) {
+  LOGFONT lf{};
+  lf.lfHeight = d.lfHeight;
+  lf.lfWidth = d.lfWidth;
+  lf.lfEscapement = d.lfEscapement;
+  lf.lfOrientation = d.lfOrientation;
+  lf.lfWeight = d.lfWeight;
+  lf.lfItalic = d.lfItalic;
+  lf.lfUnderline = d.lfUnderline;
+  lf.lfStrikeOut = d.lfStrikeOut;
+  lf.lfCharSet = d.lfCharSet;
+  lf.lfOutPrecision = d.lfOutPrecision;
+  lf.lfClipPrecision = d.lfClipPrecision;
+  lf.lfQuality = d.lfQuality;
+  lf.lfPitchAndFamily = d.lfPitchAndFamily;
+  lstrcpyn(lf.lfFaceName, d.lfFaceName, sizeof lf.lfFaceName);
+  return lf;
+}
+
 void LoadSettings() {
   for (const IntegerKey& key : kWindowKeys) *key.value = ReadInteger(key);
   for (const IntegerKey& key : kIntegerKeys) *key.value = ReadInteger(key);

@@ -2,6 +2,7 @@
 // program-wide settings read from it. Each setting is named by its key.
 #pragma once
 
+#include "winapi/gdi.h"
 #include "winapi/types.h"
 
 extern const char settingsFile[];     // "ZENTRAVE.INI", in the Windows directory
@@ -81,6 +82,8 @@ enum FontSlot { RulerFont, DateTimeFont, FontSlotCount };
 extern FontDescription fonts[FontSlotCount];
 extern const FontDescription defaultFonts[FontSlotCount];
 extern const char* const fontKeys[FontSlotCount];
+// The logical-font record a description stands for.
+LOGFONT LogFontOf(const FontDescription& d);
 
 // Reads every key into the variables. Values outside their ranges (a
 // hand-edited profile) are brought into range; a StartHour that is not

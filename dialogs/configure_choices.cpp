@@ -66,25 +66,6 @@ void FillSounds(HWND dialog) {
   std::memcpy(configureWorking.sounds, soundFiles, sizeof configureWorking.sounds);
 }
 
-LOGFONT LogFontOf(const FontDescription& d) {
-  LOGFONT lf{};
-  lf.lfHeight = d.lfHeight;
-  lf.lfWidth = d.lfWidth;
-  lf.lfEscapement = d.lfEscapement;
-  lf.lfOrientation = d.lfOrientation;
-  lf.lfWeight = d.lfWeight;
-  lf.lfItalic = d.lfItalic;
-  lf.lfUnderline = d.lfUnderline;
-  lf.lfStrikeOut = d.lfStrikeOut;
-  lf.lfCharSet = d.lfCharSet;
-  lf.lfOutPrecision = d.lfOutPrecision;
-  lf.lfClipPrecision = d.lfClipPrecision;
-  lf.lfQuality = d.lfQuality;
-  lf.lfPitchAndFamily = d.lfPitchAndFamily;
-  lstrcpyn(lf.lfFaceName, d.lfFaceName, sizeof lf.lfFaceName);
-  return lf;
-}
-
 // The record kept in the slot; the face name cut to what the slot holds.
 FontDescription DescriptionOf(const LOGFONT& lf) {
   FontDescription d{};

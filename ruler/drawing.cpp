@@ -59,22 +59,7 @@ void UpdateColourObjects(BOOL release, BOOL create, BOOL dropOldClassBrush) {
 }
 
 static HFONT FontFromSlot(const FontDescription& d) {
-  LOGFONT lf{};
-  lf.lfHeight = d.lfHeight;
-  lf.lfWidth = d.lfWidth;
-  lf.lfEscapement = d.lfEscapement;
-  lf.lfOrientation = d.lfOrientation;
-  lf.lfWeight = d.lfWeight;
-  lf.lfItalic = d.lfItalic;
-  lf.lfUnderline = d.lfUnderline;
-  lf.lfStrikeOut = d.lfStrikeOut;
-  lf.lfCharSet = d.lfCharSet;
-  lf.lfOutPrecision = d.lfOutPrecision;
-  lf.lfClipPrecision = d.lfClipPrecision;
-  lf.lfQuality = d.lfQuality;
-  lf.lfPitchAndFamily = d.lfPitchAndFamily;
-  std::memcpy(lf.lfFaceName, d.lfFaceName, sizeof lf.lfFaceName);
-  lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+  const LOGFONT lf = LogFontOf(d);
   return CreateFontIndirect(&lf);
 }
 

@@ -31,15 +31,6 @@ namespace {
 
 using namespace zt::e2e;
 
-// The display's visible top-level windows.
-int VisibleWindows() {
-  std::istringstream ids(
-      RunOutput({"sh", "-c", "xdotool search --onlyvisible --maxdepth 1 --name '.' 2>/dev/null"}));
-  int count = 0;
-  for (std::string id; ids >> id;) ++count;
-  return count;
-}
-
 void WriteReminderAt(const fs::path& file, int hour, int minute, const char* text) {
   ReminderRecord r{};
   r.date = DayNumberFromDate(2027, 3, 10);
