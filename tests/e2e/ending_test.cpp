@@ -69,6 +69,9 @@ class EndingTheClock : public ::testing::Test {
     program_ = InstallProgram(drive_, "");
     clock_ = std::make_unique<Child>(std::vector<std::string>{program_.string()});
     ASSERT_TRUE(WaitUntilShown("Zentraver")) << "no ruler window";
+    // A first start: the welcome comes up over the strip a moment later
+    // and would take a key meant for the strip.
+    ASSERT_TRUE(WaitUntilShown("Welcome to Zentraver!")) << "no first-time dialog";
     ASSERT_FALSE(fs::exists(Settings()));
     ASSERT_FALSE(fs::exists(Reminders()));
   }
