@@ -6,6 +6,7 @@
 
 #include "kernel/dos_path.h"
 #include "kernel/host.h"
+#include "kernel/intl_locale.h"
 #include "kernel/profile_file.h"
 #include "winapi/kernel.h"
 
@@ -164,14 +165,45 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   });
 }
 
+namespace {
+
+// The first use of WIN.INI's [intl] writes the section from the host's
+// locale when the file has none.
+void SeedIntlOnFirstUse(LPCSTR section) {
+  if (section == nullptr || lstrcmpi(section, "intl") != 0) {
+    return;
+  }
+  if (const auto host = ProfileHostPath(kWinIni)) {
+    SeedIntlSection(*host);
+  }
+}
+
+}  // namespace
+
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue) {
+  SeedIntlOnFirstUse(section);
   return GetPrivateProfileInt(section, key, defaultValue, kWinIni);
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size) {
+  SeedIntlOnFirstUse(section);
   return GetPrivateProfileString(section, key, defaultValue, buffer, size, kWinIni);
 }
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+  SeedIntlOnFirstUse(section);
   return WritePrivateProfileString(section, key, value, kWinIni);
+}
+
+int GetHostIntlFormat(LPCSTR key, LPSTR buffer, int size) {
+  if (key == nullptr || buffer == nullptr || size <= 0) {
+    return 0;
+  }
+  for (const auto& [name, value] : HostOrUsIntlKeys()) {
+    if (lstrcmpi(name.c_str(), key) == 0) {
+      return CopyString(value, buffer, size);
+    }
+  }
+  buffer[0] = '\0';
+  return 0;
 }

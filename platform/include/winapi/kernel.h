@@ -177,6 +177,15 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+// WIN.INI [intl] is written from the host's locale (LC_TIME) on its first
+// use when the file has no such section; with the C locale or one that is
+// not installed nothing is written and the documented defaults stand.
+//
+// The value of an [intl] date or time key ("iDate", "sDate", "sShortDate",
+// "sLongDate", "iTime", "sTime", "s1159", "s2359", "iTLZero") as the
+// host's locale gives it, or its documented US default where the locale
+// gives none. The characters copied; 0 and an empty text for another key.
+int GetHostIntlFormat(LPCSTR key, LPSTR buffer, int size);
 
 // ---------------------------------------------------------- global memory
 
@@ -284,3 +293,12 @@ UINT GetSkippedLocalMinutes(WORD year, UINT month, UINT day, UINT minuteOfDay);
 // for calendar files other programs read. The length copied, or 0 when the
 // host's zone has no such name (POSIX rules in TZ) or it does not fit.
 UINT GetHostTimeZoneName(LPSTR buffer, UINT size);
+// The host's time zone: its name and the abbreviation and offset in force
+// now ("Europe/Berlin, CET, UTC+01:00"). The characters copied.
+int GetHostTimeZoneText(LPSTR buffer, int size);
+// Whether this user may set the clock through the host's time service.
+BOOL CanSetHostClock(void);
+// Sets the local date and time through the host's time service (the
+// virtual clock in tests); FALSE when the date or time is no real one or
+// the service refused.
+BOOL SetHostLocalTime(const DOSDATETIME* time);
