@@ -27,7 +27,7 @@ HWND OpenInternational();
 HWND OpenDateTime();
 HWND OpenPanel();
 // The window classes of the panel and its applets.
-void RegisterControlClasses(HINSTANCE instance);
+void RegisterAppletClasses(HINSTANCE instance);
 // Ends the program's loop when none of its windows is left.
 void QuitWhenNoWindowLeft();
 
@@ -73,5 +73,8 @@ Applet AppletOnCommandLine(LPCSTR commandLine);
 // A child window with an id (controls.cpp).
 HWND AddControl(HWND parent, LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int w, int h,
                 int id);
+// WM_CTLCOLOR of an applet window: labels and buttons on the button face;
+// 0 for the others (the default colours).
+LRESULT ControlColour(WPARAM dc, LPARAM lParam);
 // Keyboard moves between the controls of every applet window.
 BOOL ControlDialogMessage(MSG* msg);

@@ -13,9 +13,21 @@ ControlState control;
 
 HWND AddControl(HWND parent, LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int w, int h,
                 int id) {
-  return CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                      reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), control.instance,
-                      nullptr);
+  HWND child =
+      CreateWindow(cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                   reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), control.instance, nullptr);
+  // As a dialog would: the font also fits a combo box to its field.
+  if (child)
+    SendMessage(child, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(ANSI_VAR_FONT)), 0);
+  return child;
+}
+
+LRESULT ControlColour(WPARAM dc, LPARAM lParam) {
+  const WORD type = HIWORD(lParam);
+  if (type != CTLCOLOR_STATIC && type != CTLCOLOR_BTN && type != CTLCOLOR_DLG) return 0;
+  static HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+  SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(face);
 }
 
 void QuitWhenNoWindowLeft() {
@@ -31,7 +43,7 @@ BOOL ControlDialogMessage(MSG* msg) {
 
 void RegisterPanelClass(HINSTANCE instance);
 
-void RegisterControlClasses(HINSTANCE instance) {
+void RegisterAppletClasses(HINSTANCE instance) {
   RegisterPanelClass(instance);
   RegisterDateTimeClass(instance);
   RegisterInternationalClass(instance);

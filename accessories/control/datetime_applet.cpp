@@ -84,6 +84,9 @@ LRESULT CALLBACK DateTimeProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       control.dateTime = nullptr;
       QuitWhenNoWindowLeft();
       return 0;
+    case WM_CTLCOLOR:
+      if (LRESULT brush = ControlColour(wParam, lParam)) return brush;
+      return DefWindowProc(window, message, wParam, lParam);
     default: return DefWindowProc(window, message, wParam, lParam);
   }
 }

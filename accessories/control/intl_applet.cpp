@@ -123,6 +123,9 @@ LRESULT CALLBACK InternationalProc(HWND window, UINT message, WPARAM wParam, LPA
       control.international = nullptr;
       QuitWhenNoWindowLeft();
       return 0;
+    case WM_CTLCOLOR:
+      if (LRESULT brush = ControlColour(wParam, lParam)) return brush;
+      return DefWindowProc(window, message, wParam, lParam);
     default: return DefWindowProc(window, message, wParam, lParam);
   }
 }

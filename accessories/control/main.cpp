@@ -33,7 +33,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     return 0;
   }
   control.instance = instance;
-  RegisterControlClasses(instance);
+  RegisterAppletClasses(instance);
   if (!target.open()) return 1;
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {

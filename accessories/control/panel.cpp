@@ -65,6 +65,9 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       control.panel = nullptr;
       QuitWhenNoWindowLeft();
       return 0;
+    case WM_CTLCOLOR:
+      if (LRESULT brush = ControlColour(wParam, lParam)) return brush;
+      return DefWindowProc(window, message, wParam, lParam);
     default: return DefWindowProc(window, message, wParam, lParam);
   }
 }
