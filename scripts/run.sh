@@ -19,7 +19,7 @@ if ! xdpyinfo >/dev/null 2>&1; then
   exit 1
 fi
 
-"$here/setup.sh" normal ZENTRAVE.EXE WINHELP.EXE zt_help_file
+"$here/setup.sh" normal ZENTRAVE.EXE WINHELP.EXE CONTROL.EXE zt_help_file
 built="$top/build/bin/ZENTRAVE.EXE"
 
 # Drive C: as the programs see it (README, "Drives and directories").
@@ -38,10 +38,12 @@ replace() {
   mv -f "$3.new" "$3"
 }
 replace 755 "$built" "$dest/ZENTRAVE.EXE"
-# The help file beside the program, the help engine in the Windows directory.
+# The help file beside the program, the help engine and the Control Panel
+# in the Windows directory.
 replace 644 "$top/build/bin/ZENTRAVE.HLP" "$dest/ZENTRAVE.HLP"
 mkdir -p "$drive_c/WINDOWS"
 replace 755 "$top/build/bin/WINHELP.EXE" "$drive_c/WINDOWS/WINHELP.EXE"
+replace 755 "$top/build/bin/CONTROL.EXE" "$drive_c/WINDOWS/CONTROL.EXE"
 
 # Reminders kept beside the program in the build tree by earlier versions of
 # this script move with it once.

@@ -31,6 +31,7 @@ cat > "$top/build/bin/ZENTRAVE.EXE" <<'FAKE'
 echo "started $0 in $(pwd) with $*" >> "$ZT_TEST_LOG"
 FAKE
 echo "help engine" > "$top/build/bin/WINHELP.EXE"
+echo "control panel" > "$top/build/bin/CONTROL.EXE"
 echo "help file" > "$top/build/bin/ZENTRAVE.HLP"
 chmod +x "$work/fakebin/"* "$top/build/bin/ZENTRAVE.EXE"
 export PATH="$work/fakebin:$PATH" ZT_TEST_LOG="$work/log"
@@ -49,12 +50,14 @@ done
 drive="$work/driveC"
 echo "old reminders" > "$top/build/bin/ZENTRAVE.DAT"
 DISPLAY=:good ZT_DRIVE_C="$drive" run --an-argument || fail "run.sh failed: $(cat "$work/out")"
-grep -q -- "--build .* --target ZENTRAVE.EXE WINHELP.EXE zt_help_file$" "$ZT_TEST_LOG" \
-  || fail "the clock and its help alone were not built: $(cat "$ZT_TEST_LOG")"
+grep -q -- "--build .* --target ZENTRAVE.EXE WINHELP.EXE CONTROL.EXE zt_help_file$" "$ZT_TEST_LOG" \
+  || fail "the clock, its help and the Control Panel alone were not built: $(cat "$ZT_TEST_LOG")"
 [ "$(cat "$drive/ZENTRAVE/ZENTRAVE.HLP" 2>/dev/null)" = "help file" ] \
   || fail "the help file is not beside the clock"
 [ "$(cat "$drive/WINDOWS/WINHELP.EXE" 2>/dev/null)" = "help engine" ] \
   || fail "the help engine is not in C:\\WINDOWS"
+[ "$(cat "$drive/WINDOWS/CONTROL.EXE" 2>/dev/null)" = "control panel" ] \
+  || fail "the Control Panel is not in C:\\WINDOWS"
 grep -q "started $drive/ZENTRAVE/ZENTRAVE.EXE in $drive/ZENTRAVE with --an-argument" "$ZT_TEST_LOG" \
   || fail "not started from C:\\ZENTRAVE: $(cat "$ZT_TEST_LOG")"
 [ "$(cat "$drive/ZENTRAVE/ZENTRAVE.DAT" 2>/dev/null)" = "old reminders" ] \
