@@ -170,11 +170,21 @@ def program_file_seeds(res, *elf_files):
     put("dialog_template", "cut", image[:40])
 
 
+def intl_locale_seeds():
+    # D_FMT, T_FMT, T_FMT_AMPM, AM_STR, PM_STR, each ended by a NUL.
+    def seed(*texts):
+        return b"\0".join(t.encode() for t in texts)
+    put("intl_locale", "de_DE", seed("%d.%m.%Y", "%T", "", "", ""))
+    put("intl_locale", "en_US", seed("%m/%d/%Y", "%r", "%I:%M:%S %p", "AM", "PM"))
+    put("intl_locale", "quoted", seed("%e 'de' %B %Y", "%-I.%M %P", "", "a. m.", "p. m."))
+
+
 def main():
     reminder_seeds()
     settings_seeds()
     profile_seeds()
     date_seeds()
+    intl_locale_seeds()
     station_seeds()
     dde_seeds()
     rc_seeds()
