@@ -87,16 +87,22 @@ void AddLiteral(Tokens& tokens, char c) {
   tokens.back().text += c;
 }
 
+// Printable ASCII: WIN.INI holds the Windows character set, and a control
+// character (a line break above all) would change what the file says.
+bool IsPlainCharacter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 0x20 && u < 0x7F;
+}
+
 // The format as tokens; nullopt for an unknown conversion, a character
-// outside ASCII (WIN.INI holds the Windows character set) or shorthands
-// nested too deep.
+// that is not printable ASCII or shorthands nested too deep.
 std::optional<Tokens> Tokenize(const std::string& format, const HostTimeFormats& host,
                                int depth = 0) {
   if (depth > 2) return std::nullopt;
   Tokens tokens;
   for (size_t i = 0; i < format.size(); ++i) {
     const char c = format[i];
-    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    if (!IsPlainCharacter(c)) return std::nullopt;
     if (c != '%') {
       AddLiteral(tokens, c);
       continue;
@@ -193,6 +199,8 @@ std::optional<DateKeys> DateKeysFrom(const Tokens& tokens) {
     const char kind = KindOf(t.field);
     if (kind != 0 && order.find(kind) == std::string::npos) order += kind;
   }
+  // The programs read the pictures into 80 bytes.
+  if (keys.picture.size() > 79) return std::nullopt;
   if (order == "Mdy") keys.iDate = "0";
   else if (order == "dMy") keys.iDate = "1";
   else if (order == "yMd") keys.iDate = "2";
@@ -228,10 +236,10 @@ bool IsPlainCLocale(const std::string& name) {
   return name.empty() || name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
 }
 
-// A suffix for WIN.INI: ASCII only, at most ten characters.
+// A suffix for WIN.INI: printable ASCII only, at most ten characters.
 std::string Suffix(const std::string& text, const char* fallback) {
   for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') return fallback;
+    if (!IsPlainCharacter(c)) return fallback;
   }
   return text.empty() ? fallback : text.substr(0, 10);
 }

@@ -27,7 +27,8 @@ void CheckKeys(const zt::kernel::IntlKeys& keys) {
   for (const auto& [key, value] : keys) {
     if (value.size() > 79) std::abort();
     for (char c : value) {
-      if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') std::abort();
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+        std::abort();
     }
   }
 }

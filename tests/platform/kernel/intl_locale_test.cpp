@@ -50,6 +50,10 @@ TEST(IntlFromLocale, FormatsOfLcTimeGiveTheIntlKeys) {
       {{"xx_XX", "%d/%m", "%T", "", "", ""}, std::nullopt},        // no year
       {{"xx_XX", "%d.%m.%Y", "%M:%S", "", "", ""}, std::nullopt},  // no hour
       {{"xx_XX", "%d.%m.%Y %", "%T", "", "", ""}, std::nullopt},   // cut off
+      // A line break would add a line to WIN.INI.
+      {{"xx_XX", "%d.%m.%Y\r\n[x]", "%T", "", "", ""}, std::nullopt},
+      {{"xx_XX", "%d.%m.%Y", "%I:%M %p", "", "A\nM", "PM"},
+       Keys("1", ".", "dd.MM.yyyy", "0", ":", "AM", "PM", "1")},
   };
   for (const LocaleCase& c : cases) {
     EXPECT_EQ(IntlKeysFromHost(c.host), c.keys) << c.host.localeName << " " << c.host.dateFormat;
