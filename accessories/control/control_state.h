@@ -20,8 +20,11 @@ struct ControlState {
 };
 extern ControlState control;
 
-// Each opens its window (or brings the open one to the top) and returns
-// it; NULL when it could not be made. The program ends when the last of
+// The window of that class and title on the display, this program's or
+// another copy's, restored and brought to the top; NULL when none is open.
+HWND RaiseIfOpen(LPCSTR cls, LPCSTR title);
+// Each opens its window (or brings the one open on the display to the
+// top) and returns it; NULL when it could not be made. The program ends when the last of
 // its windows closes.
 HWND OpenInternational();
 HWND OpenDateTime();

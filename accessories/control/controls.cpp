@@ -30,6 +30,14 @@ LRESULT ControlColour(WPARAM dc, LPARAM lParam) {
   return reinterpret_cast<LRESULT>(face);
 }
 
+HWND RaiseIfOpen(LPCSTR cls, LPCSTR title) {
+  HWND open = FindWindow(cls, title);
+  if (!open) return nullptr;
+  if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
+  BringWindowToTop(open);
+  return open;
+}
+
 void QuitWhenNoWindowLeft() {
   if (!control.panel && !control.dateTime && !control.international) PostQuitMessage(0);
 }

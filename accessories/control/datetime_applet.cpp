@@ -151,10 +151,7 @@ BOOL SetClockFromFields(HWND window) {
 }
 
 HWND OpenDateTime() {
-  if (control.dateTime) {
-    BringWindowToTop(control.dateTime);
-    return control.dateTime;
-  }
+  if (HWND open = RaiseIfOpen(kDateTimeClass, kDateTimeTitle)) return open;
   RECT frame{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   AdjustWindowRect(&frame, style, FALSE);

@@ -207,10 +207,7 @@ BOOL ApplyInternational(HWND window) {
 }
 
 HWND OpenInternational() {
-  if (control.international) {
-    BringWindowToTop(control.international);
-    return control.international;
-  }
+  if (HWND open = RaiseIfOpen(kInternationalClass, kInternationalTitle)) return open;
   RECT frame{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   AdjustWindowRect(&frame, style, FALSE);

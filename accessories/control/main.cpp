@@ -27,11 +27,7 @@ Target TargetOf(Applet applet) {
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   const Target target = TargetOf(AppletOnCommandLine(commandLine));
-  if (HWND open = FindWindow(target.cls, target.title)) {
-    if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
-    BringWindowToTop(open);
-    return 0;
-  }
+  if (RaiseIfOpen(target.cls, target.title)) return 0;
   control.instance = instance;
   RegisterAppletClasses(instance);
   if (!target.open()) return 1;

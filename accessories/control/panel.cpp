@@ -85,10 +85,7 @@ void RegisterPanelClass(HINSTANCE instance) {
 }
 
 HWND OpenPanel() {
-  if (control.panel) {
-    BringWindowToTop(control.panel);
-    return control.panel;
-  }
+  if (HWND open = RaiseIfOpen(kPanelClass, kPanelTitle)) return open;
   RECT frame{0, 0, kClientWidth, kClientHeight};
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   AdjustWindowRect(&frame, style, FALSE);
