@@ -42,3 +42,10 @@ GeneratedLocale::~GeneratedLocale() {
 }
 
 }  // namespace zt::test
+
+// The C library keeps, and never frees, the folder list of LOCPATH that
+// each newlocale call under it splits off; only tests set LOCPATH. Leak
+// checks of the test programs that link this leave that one out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:__argz_add_sep\n";
+}
