@@ -74,14 +74,23 @@ void ReadText(const char* key, const char* fallback, char* buffer, int size) {
   GetProfileString(kSection, key, fallback, buffer, size);
 }
 
+// Each write is a flushed rewrite of WIN.INI, so a key that already holds
+// the value is left alone: an OK that changes one format costs one.
+BOOL WriteIfChanged(const char* key, const char* value) {
+  char current[96];
+  GetProfileString(kSection, key, "\x01", current, sizeof current);
+  if (std::strcmp(current, value) == 0) return TRUE;
+  return WriteProfileString(kSection, key, value);
+}
+
 BOOL WriteText(const char* key, const char* value, const char* fallback) {
-  return WriteProfileString(kSection, key, *value != '\0' ? value : fallback);
+  return WriteIfChanged(key, *value != '\0' ? value : fallback);
 }
 
 BOOL WriteNumber(const char* key, int value) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%d", value);
-  return WriteProfileString(kSection, key, digits);
+  return WriteIfChanged(key, digits);
 }
 
 }  // namespace
@@ -124,8 +133,8 @@ BOOL WriteIntlValues(const IntlValues* v) {
   ok = WriteText("sLongDate", v->sLongDate, defaults.sLongDate) && ok;
   ok = WriteNumber("iTime", v->iTime) && ok;
   ok = WriteText("sTime", v->sTime, defaults.sTime) && ok;
-  ok = WriteProfileString(kSection, "s1159", v->s1159) && ok;
-  ok = WriteProfileString(kSection, "s2359", v->s2359) && ok;
+  ok = WriteIfChanged("s1159", v->s1159) && ok;
+  ok = WriteIfChanged("s2359", v->s2359) && ok;
   ok = WriteNumber("iTLZero", v->iTLZero) && ok;
   return ok;
 }

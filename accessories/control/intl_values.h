@@ -23,8 +23,9 @@ struct IntlValues {
 void ReadIntlValues(IntlValues* values);
 // The values of the host's locale (LC_TIME), or the US defaults.
 void SystemIntlValues(IntlValues* values);
-// Writes every key; an empty separator or picture is written as its
-// default. FALSE when a key could not be written.
+// Writes every key that does not already hold its value; an empty
+// separator or picture is written as its default. FALSE when a key could
+// not be written.
 BOOL WriteIntlValues(const IntlValues* values);
 // Tells every top-level window of every program: WM_WININICHANGE "intl".
 void BroadcastIntlChange();
