@@ -2,6 +2,10 @@
 // and the section written on the first use of [intl] when WIN.INI has none.
 #include "kernel/intl_locale.h"
 
+#include <ctime>
+
+#include "kernel/clock.h"
+
 #include "host_locale.h"
 #include "temp_drives.h"
 
@@ -105,6 +109,51 @@ TEST_F(IntlSeedingTest, TheCLocaleOrAMissingOneWritesNothing) {
     EXPECT_EQ(GetHostIntlFormat("sCountry", system, sizeof system), 0);
   }
   setenv("LC_ALL", "C", 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostClock, TheZoneIsNamedWithItsOffset) {
+  const char* old = std::getenv("TZ");
+  const std::string kept = old ? old : "";
+  setenv("TZ", ":Europe/Berlin", 1);
+  tzset();
+  char text[80];
+  GetHostTimeZoneText(text, sizeof text);
+  const std::string zone = text;
+  EXPECT_EQ(zone.rfind("Europe/Berlin, CE", 0), 0u) << zone;
+  EXPECT_TRUE(zone.find("UTC+01:00") != std::string::npos ||
+              zone.find("UTC+02:00") != std::string::npos)
+      << zone;
+  char small[6];
+  EXPECT_EQ(GetHostTimeZoneText(small, sizeof small), 5);
+  if (old) setenv("TZ", kept.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+}
+
+TEST(HostClock, OnlyARealDateAndTimeSetsTheVirtualClock) {
+  zt::UseVirtualClock({1996, 3, 5, 9, 5, 0, 2});
+  EXPECT_TRUE(CanSetHostClock());
+  const DOSDATETIME refused[] = {
+      {1979, 12, 31, 0, 23, 0, 0}, {2024, 2, 30, 0, 12, 0, 0}, {2023, 2, 29, 0, 12, 0, 0},
+      {2024, 13, 1, 0, 12, 0, 0},  {2024, 1, 1, 0, 24, 0, 0},  {2024, 1, 1, 0, 23, 60, 0},
+  };
+  for (const DOSDATETIME& t : refused)
+    EXPECT_FALSE(SetHostLocalTime(&t)) << t.year << "-" << +t.month << "-" << +t.day;
+  EXPECT_FALSE(SetHostLocalTime(nullptr));
+  const DOSDATETIME leapDay{2024, 2, 29, 0, 18, 30, 15};
+  EXPECT_TRUE(SetHostLocalTime(&leapDay));
+  DOSDATETIME now{};
+  DosGetDateTime(&now);
+  EXPECT_EQ(now.year, 2024);
+  EXPECT_EQ(now.month, 2);
+  EXPECT_EQ(now.day, 29);
+  EXPECT_EQ(now.hour, 18);
+  EXPECT_EQ(now.minute, 30);
+  zt::UseSystemClock();
 }
 
 }  // namespace
