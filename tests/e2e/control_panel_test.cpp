@@ -4,6 +4,7 @@
 // user's locale.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -12,7 +13,10 @@
 #include "e2e_support.h"
 #include "host_files.h"
 #include "host_locale.h"
+#include "data/reminders.h"
+#include "data/daynumber.h"
 #include "png_reader.h"
+#include "screenshot.h"
 #include "temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +107,55 @@ TEST(ControlPanel, InternationalOkReformatsTheRunningClocksDate) {
       },
       5000))
       << before.first << " " << after.first;
+  unsetenv("ZT_DRIVE_C");
+}
+
+TEST(ControlPanel, AnOpenChooseReminderDialogTakesTheNewFormatAtOnce) {
+  const ClockStartsAt start("2026-12-24 10:00");
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path drive = fs::path(dir.path()) / "C";
+  const fs::path program = InstallProgram(drive, kReturningUser);
+  ReminderRecord record{};
+  record.date = DayNumberFromDate(2026, 12, 28);
+  record.time = 9 * 60;
+  std::strcpy(record.text, "Dentist");
+  std::ofstream(program.parent_path() / "ZENTRAVE.DAT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(&record), sizeof record);
+  const fs::path control = InstallControlPanel(drive);
+
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  const auto strip = WindowInfo("Zentraver");
+  const int x = Number(strip, "Absolute upper-left X") + Number(strip, "Width") / 2;
+  const int y = Number(strip, "Absolute upper-left Y") + Number(strip, "Height") / 2;
+  RunOutput({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "3"});
+  const char* const kChoose = "Choose reminder to edit";
+  ASSERT_TRUE(WaitUntilShown(kChoose));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const auto before = zt::test::TakeScreenshot({"--title", kChoose});
+  ASSERT_FALSE(before.pixels.empty());
+
+  Child applet({control.string(), "main.cpl", "international"});
+  ASSERT_TRUE(WaitUntilShown("International"));
+  RunOutput({"xdotool", "search", "--name", "^International$", "windowfocus", "--sync"});
+  Keys({"Tab", "Tab", "Tab"});
+  RunOutput({"xdotool", "type", "--delay", "30", "dddd, MMMM dd, yyyy"});
+  Keys({"Return"});
+  EXPECT_EQ(applet.Wait(10000), 0);
+  // Active again, as in the first picture.
+  const auto dialog = WindowInfo(kChoose);
+  RunOutput({"xdotool", "mousemove", std::to_string(Number(dialog, "Absolute upper-left X") + 40),
+             std::to_string(Number(dialog, "Absolute upper-left Y") + 8), "click", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The row's date is now "Monday, December 28, 2026": the list is drawn anew.
+  EXPECT_TRUE(Eventually(
+      [&] {
+        const auto after = zt::test::TakeScreenshot({"--title", kChoose});
+        return !after.pixels.empty() && after.pixels != before.pixels;
+      },
+      5000));
   unsetenv("ZT_DRIVE_C");
 }
 
