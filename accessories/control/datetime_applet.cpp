@@ -14,6 +14,10 @@ constexpr UINT kTickTimer = 1;
 
 const char kSetBySystem[] = "The system's clock is set by the system.";
 
+// The time's format, read when the window opens and again when another
+// program says [intl] changed, not at every tick.
+IntlValues timeFormat;
+
 struct NumberField {
   const char* label;
   int id;
@@ -63,6 +67,7 @@ void OnCreate(HWND window) {
   }
   AddControl(window, "BUTTON", "Close", BS_DEFPUSHBUTTON | WS_TABSTOP, kClientWidth - 92,
              kClientHeight - 36, 80, 26, IDCANCEL);
+  ReadIntlValues(&timeFormat);
   UpdateDateTime(window);
   SetTimer(window, kTickTimer, 1000, nullptr);
 }
@@ -77,7 +82,12 @@ LRESULT CALLBACK DateTimeProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CREATE: OnCreate(window); return 0;
     case WM_COMMAND: OnCommand(window, wParam); return 0;
     case WM_TIMER: UpdateDateTime(window); return 0;
-    case WM_WININICHANGE: UpdateDateTime(window); return 0;  // the formats may have changed
+    case WM_WININICHANGE:
+      if (lParam == 0 || lstrcmpi(reinterpret_cast<LPCSTR>(lParam), "intl") == 0) {
+        ReadIntlValues(&timeFormat);
+        UpdateDateTime(window);
+      }
+      return 0;
     case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY:
       KillTimer(window, kTickTimer);
@@ -111,8 +121,6 @@ void RegisterDateTimeClass(HINSTANCE instance) {
 }
 
 void UpdateDateTime(HWND window) {
-  IntlValues formats;
-  ReadIntlValues(&formats);
   DOSDATETIME now{};
   DosGetDateTime(&now);
   char text[160] = "";
@@ -120,7 +128,7 @@ void UpdateDateTime(HWND window) {
                     now.dayofweek);
   SetDlgItemText(window, kDateText, text);
   text[0] = '\0';
-  AppendIntlTime(text, sizeof text, &formats, now.hour, now.minute, now.second);
+  AppendIntlTime(text, sizeof text, &timeFormat, now.hour, now.minute, now.second);
   SetDlgItemText(window, kTimeText, text);
   char zone[128] = "";
   GetHostTimeZoneText(zone, sizeof zone);

@@ -157,6 +157,12 @@ TEST_F(AppletsTest, DateAndTimeTicksAndSetsTheClock) {
   EXPECT_EQ(Text(window, kZoneText).rfind("Time zone: ", 0), 0u);
   zt::headless::RunFor(3000);
   EXPECT_EQ(Text(window, kTimeText), "9:05:03am");
+  // The time's format is read again when [intl] changes, and only then.
+  WriteWinIni("[intl]\r\niTime=1\r\niTLZero=1\r\ns2359=\r\n");
+  SendMessage(window, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("windows"));
+  EXPECT_EQ(Text(window, kTimeText), "9:05:03am");
+  SendMessage(window, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("INTL"));
+  EXPECT_EQ(Text(window, kTimeText), "09:05:03");
 
   // The virtual clock stands for the host's: this user may set it.
   SetDlgItemText(window, kYearEdit, "2026");
