@@ -16,7 +16,7 @@ using zt::kernel::IntlKeys;
 using zt::kernel::IntlKeysFromHost;
 
 struct LocaleCase {
-  HostTimeFormats host;  // what glibc's locale data says
+  HostTimeFormats host;  // what the C library's locale data says
   std::optional<IntlKeys> keys;
 };
 
