@@ -25,6 +25,17 @@ bool ChangeTo(const std::string& path) {
   return DosChangeDir(path.c_str()) == 0;
 }
 
+// Whether `path` is a directory, found by changing to it; the current drive
+// and directory are changed back, so that a relative path that follows is
+// taken from where it was typed (the probe of SUB must not put SUB\NEW
+// below SUB).
+bool DirectoryExists(const std::string& path) {
+  const std::string before = CurrentDirectory();
+  const bool exists = ChangeTo(path);
+  if (exists) ChangeTo(before);
+  return exists;
+}
+
 bool FileOpens(const std::string& path) {
   OFSTRUCT of{};
   const HFILE f = OpenFile(path.c_str(), &of, OF_READ);
@@ -41,7 +52,7 @@ int Ask(HWND owner, const std::string& text, const char* caption, UINT type) {
 }  // namespace
 
 int CreateDir(const std::string& path) {
-  if (ChangeTo(path)) return 0;
+  if (DirectoryExists(path)) return 0;
   const size_t slash = path.rfind('\\');
   int r = slash == std::string::npos ? 0 : CreateDir(path.substr(0, slash));
   if (r == 0) r = DosMakeDir(path.c_str());
@@ -63,7 +74,7 @@ void TargetDialog::SetupWindow() {
 bool TargetDialog::Questions(const std::string& directoryPath, int* resultCode) {
   const std::string& target = installState.targetDir;
   *resultCode = 0;
-  if (ChangeTo(directoryPath)) {
+  if (DirectoryExists(directoryPath)) {
     for (int k = 0; k < installState.programFiles; ++k) {
       if (!FileOpens(target + installState.files[k].target)) continue;
       const std::string text =
