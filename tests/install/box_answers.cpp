@@ -66,6 +66,7 @@ const std::vector<std::string>& BoxAnswers::Events() const {
 void BoxAnswers::Reset(std::vector<BoxKey> keys) {
   g_keys = std::move(keys);
   g_events.clear();
+  g_answered = nullptr;  // handles start again with each new screen
 }
 
 }  // namespace zt::test
