@@ -133,6 +133,10 @@ class Backend {
   virtual void RaiseForeignSurface(SurfaceId id) { (void)id; }
   // Dots per inch of the screen, for GetDeviceCaps.
   virtual int ScreenDpi() const { return 96; }
+  // The mouse buttons held down at this moment (Mod*Button bits), also when
+  // they were pressed before the program had any input. A backend that
+  // knows only the input it delivered keeps the default.
+  virtual uint32_t HeldButtons() { return 0; }
 };
 
 // The backend in use by this process; set once at start-up.

@@ -42,6 +42,10 @@ class HeadlessBackend : public Backend {
   bool WaitInput(int64_t timeoutMs, InputSink& sink) override;
   void Wake() override;
   void CaptureMouse(SurfaceId id) override { captured_ = id; }
+  // The buttons MouseDown pressed, whether the program took the event yet.
+  uint32_t HeldButtons() override {
+    return modifiers_ & (ModLeftButton | ModMiddleButton | ModRightButton);
+  }
 
   // ---- Input, at screen coordinates. Buttons and modifier keys held are
   // remembered and reported with later events.

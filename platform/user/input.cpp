@@ -362,8 +362,19 @@ short GetKeyState(int vk) {
   return static_cast<short>(value);
 }
 
+// The mouse buttons are also asked of the display: one held since before
+// the program's first input is down as well.
 short GetAsyncKeyState(int vk) {
-  return static_cast<short>((UserState().asyncKeys[vk & 0xFF] & 0x80) ? 0x8000 : 0);
+  bool down = UserState().asyncKeys[vk & 0xFF] & 0x80;
+  const int key = vk & 0xFF;
+  if (!down && (key == VK_LBUTTON || key == VK_RBUTTON || key == VK_MBUTTON)) {
+    const uint32_t held = DisplayBackend().HeldButtons();
+    const uint32_t bit = key == VK_LBUTTON   ? zt::ModLeftButton
+                         : key == VK_RBUTTON ? zt::ModRightButton
+                                             : zt::ModMiddleButton;
+    down = held & bit;
+  }
+  return static_cast<short>(down ? 0x8000 : 0);
 }
 
 void GetCursorPos(LPPOINT point) {

@@ -393,6 +393,22 @@ int X11Backend::ScreenDpi() const {
   return dpi >= 48 && dpi <= 480 ? dpi : 96;
 }
 
+// Asked of the server, so that a button already held when the program
+// started counts.
+uint32_t X11Backend::HeldButtons() {
+  if (!Live()) return 0;
+  Window root = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(d_, DefaultRootWindow(d_), &root, &child, &rootX, &rootY, &x, &y, &mask))
+    return 0;
+  uint32_t held = 0;
+  if (mask & Button1Mask) held |= ModLeftButton;
+  if (mask & Button2Mask) held |= ModMiddleButton;
+  if (mask & Button3Mask) held |= ModRightButton;
+  return held;
+}
+
 void X11Backend::Bell() {
   if (!Live()) return;
   XBell(d_, 0);

@@ -60,6 +60,7 @@ class X11Backend final : public Backend, public EventPump {
   void CaptureMouse(SurfaceId id) override;
   void RaiseForeignSurface(SurfaceId id) override;
   int ScreenDpi() const override;
+  uint32_t HeldButtons() override;
 
   bool PumpUntil(const std::function<bool()>& done, uint64_t deadlineMs) override;
   bool IsOurSurface(Window w) const override { return surfaces_.count(w) != 0; }

@@ -38,6 +38,7 @@ struct TopWindow {
   std::string id;
   std::string title;  // empty when it has none
   std::string program;
+  std::string windowClass;  // "#32770" for dialogs and message boxes
   int x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -57,6 +58,8 @@ std::vector<TopWindow> TopWindows() {
       w.title = line.substr(open + 2, close - open - 2);
     const size_t programStart = classes + 4;
     w.program = line.substr(programStart, line.find('"', programStart) - programStart);
+    const size_t classStart = line.find(" \"", programStart) + 2;
+    w.windowClass = line.substr(classStart, line.find('"', classStart) - classStart);
     const size_t shape = line.find(')', programStart);
     std::sscanf(line.c_str() + shape + 1, " %dx%d+%d+%d", &w.width, &w.height, &w.x, &w.y);
     found.push_back(w);
@@ -71,14 +74,14 @@ TopWindow TopInstallerWindow() {
   return {};
 }
 
-// Waits for the top window of INSTALL.EXE to be a new one (not `previous`),
-// smaller than the screen; an empty id after 20 s.
+// Waits for the top window of INSTALL.EXE to be a new dialog or box (not
+// `previous`); an empty id after 20 s.
 TopWindow WaitForInstallerWindow(const std::string& previous) {
   TopWindow top;
   Eventually(
       [&] {
         const TopWindow w = TopInstallerWindow();
-        if (w.id.empty() || w.width >= kScreenWidth || w.id == previous) return false;
+        if (w.windowClass != "#32770" || w.id == previous) return false;
         top = w;
         return true;
       },
@@ -260,8 +263,11 @@ TEST_F(InstallerOnTheDisplay, AMissingSourceFileEndsWithTheLogKept) {
 
 TEST_F(InstallerOnTheDisplay, ExitInTargetEndsWithTheLogKept) {
   WriteControlFile();
+  // The right button held as the installer starts takes the short show.
+  RunOutput({"xdotool", "mousemove", "700", "500", "mousedown", "3"});
   Child installer({(disk / "INSTALL.EXE").string()});
   const TopWindow welcome = Welcome();
+  RunOutput({"xdotool", "mouseup", "3"});
   ASSERT_FALSE(welcome.id.empty());
   Press(welcome, "Return");
   const TopWindow target = WaitForInstallerWindow(welcome.id);

@@ -2,6 +2,7 @@
 // installer dialog below the title pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -44,7 +45,20 @@ INT_PTR CALLBACK Quiet(HWND, UINT, WPARAM, LPARAM) {
   return FALSE;
 }
 
-class PlaceBelowTitlesTest : public zt::test::DialogTest {};
+// With ZT_INSTALL_SCREENSHOTS naming a directory, the placed dialog alone
+// on the screen is written there.
+class PlaceBelowTitlesTest : public zt::test::DialogTest {
+ protected:
+  void KeepScreenshot(HWND dialog, const std::string& name, int screenWidth) {
+    const char* dir = std::getenv("ZT_INSTALL_SCREENSHOTS");
+    if (!dir) return;
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+    zt::headless::PumpUntilIdle();
+    Screen().WriteScreenPng(std::string(dir) + "/template-" + name + "-" +
+                            std::to_string(screenWidth) + ".png");
+  }
+};
 
 TEST_F(PlaceBelowTitlesTest, EveryTemplateIsCentredBelowThePictures) {
   for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
@@ -64,6 +78,7 @@ TEST_F(PlaceBelowTitlesTest, EveryTemplateIsCentredBelowThePictures) {
       EXPECT_EQ(after.bottom - after.top, dh) << name;
       EXPECT_EQ(after.left, (w - dw) / 2) << name << " " << w;
       EXPECT_EQ(after.top, (h + 92 - dh) / 2) << name << " " << w;
+      KeepScreenshot(dialog, name, w);
       DestroyWindow(dialog);
     }
   }

@@ -81,6 +81,16 @@ TEST_F(TitleWindowTest, RightButtonHeldShortensTheShow) {
   EXPECT_EQ(starts, 1);
 }
 
+// Pressed before the program took any input, as when the button is held
+// while the installer starts.
+TEST_F(TitleWindowTest, RightButtonHeldBeforeAnyInputShortensTheShow) {
+  Screen().MouseDown(300, 300, zt::ButtonRight);
+  ASSERT_TRUE(title.Create());
+  zt::headless::RunFor(300);
+  EXPECT_EQ(title.TitleStage(), 3);
+  EXPECT_EQ(starts, 1);
+}
+
 TEST_F(TitleWindowTest, PicturesAppearYellowOnNavyStageByStage) {
   Open();
   struct Expect {
