@@ -229,7 +229,15 @@ TEST_F(InstallerOnTheDisplay, ClosesTheRunningClockCreatesTheTargetAndStartsTheP
   Press(done, "Return");
   EXPECT_EQ(installer.Wait(10000), 0) << "the installer did not end";
   ASSERT_TRUE(WaitUntilShown("Zentraver")) << "the installed program did not start";
-  // It is the installed copy that runs: it ends on the installer's message.
+  // It is the installed copy that runs; it ends on the installer's message.
+  const std::string id =
+      RunOutput({"sh", "-c", "xdotool search --name '^Zentraver$' | head -n 1 | tr -d '\\n'"});
+  const std::string pid =
+      RunOutput({"sh", "-c", "xprop -id " + id + " _NET_WM_PID | cut -d' ' -f3"});
+  std::error_code error;
+  EXPECT_TRUE(fs::equivalent(
+      fs::read_symlink("/proc/" + pid.substr(0, pid.find('\n')) + "/exe", error), installed, error))
+      << "pid " << pid;
   int status = -1;
   EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
   EXPECT_TRUE(Eventually([&] { return TopWindows().empty(); }));

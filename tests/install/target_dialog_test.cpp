@@ -3,6 +3,7 @@
 // accepted choice, and the current directory left as it was.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -63,6 +64,20 @@ TEST_F(TargetDialogTest, ContinueOnAnExistingDirectoryAcceptsItAsTyped) {
               std::string::npos)
         << log;
   }
+}
+
+TEST_F(TargetDialogTest, TheFieldTurnsTypedLettersToUpperCase) {
+  TargetDialog dialog(nullptr);
+  ASSERT_TRUE(dialog.Create());
+  HWND edit = GetDlgItem(dialog.Handle(), 101);
+  SetWindowText(edit, "");
+  SetFocus(edit);
+  for (const char c : std::string("d:\\apps\\z1"))
+    Key(dialog.Handle(), static_cast<unsigned>(std::toupper(static_cast<unsigned char>(c))), c);
+  char text[64] = {};
+  GetDlgItemText(dialog.Handle(), 101, text, sizeof text);
+  EXPECT_STREQ(text, "D:\\APPS\\Z1");
+  dialog.Destroy();
 }
 
 const std::string kExistingFiles =
