@@ -40,10 +40,17 @@ void ShowSuccess(winobj::Window& owner) {
   DeleteInstallLog();
   if (MessageBox(owner.Handle(), SuccessText().c_str(), "Install", MB_YESNO | MB_ICONINFORMATION) ==
       IDYES)
-    WinExec((installState.targetDir + installState.program).c_str(), SW_SHOWNORMAL);
+    WinExec(InstalledProgramCommand(installState.targetDir, installState.program).c_str(),
+            SW_SHOWNORMAL);
 }
 
 }  // namespace
+
+std::string InstalledProgramCommand(const std::string& targetDir, const std::string& program) {
+  const std::string path = targetDir + program;
+  if (path.find_first_of(" \t") == std::string::npos) return path;
+  return "\"" + path + "\"";
+}
 
 bool CloseRunningCopy(winobj::Window& owner) {
   HWND running = FindWindow(nullptr, installState.product.c_str());

@@ -159,4 +159,11 @@ TEST_F(SequenceStepsTest, WithoutAControlFileTheSequenceStopsAndKeepsTheLog) {
   EXPECT_EQ(log[6], "End of installation");
 }
 
+TEST(InstalledProgramCommand, ABlankInThePathIsQuotedSoOnlyTheInstalledProgramCanStart) {
+  EXPECT_EQ(InstalledProgramCommand("C:\\ZENTRAVE\\", "ZENTRAVE.EXE"),
+            "C:\\ZENTRAVE\\ZENTRAVE.EXE");
+  EXPECT_EQ(InstalledProgramCommand("C:\\MY APP\\", "BIN\\ZENTRAVE.EXE"),
+            "\"C:\\MY APP\\BIN\\ZENTRAVE.EXE\"");
+}
+
 }  // namespace
