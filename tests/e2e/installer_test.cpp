@@ -74,14 +74,28 @@ TopWindow TopInstallerWindow() {
   return {};
 }
 
+// Whether the window is on the screen; its place then in `w`. A dialog's
+// window exists (unmapped, at its template's place) before it is placed
+// and shown.
+bool Shown(TopWindow& w) {
+  std::istringstream lines(RunOutput({"xwininfo", "-id", w.id}));
+  bool viewable = false;
+  for (std::string line; std::getline(lines, line);) {
+    viewable |= line.find("Map State: IsViewable") != std::string::npos;
+    std::sscanf(line.c_str(), " Absolute upper-left X: %d", &w.x);
+    std::sscanf(line.c_str(), " Absolute upper-left Y: %d", &w.y);
+  }
+  return viewable;
+}
+
 // Waits for the top window of INSTALL.EXE to be a new dialog or box (not
-// `previous`); an empty id after 20 s.
+// `previous`) on the screen; an empty id after 20 s.
 TopWindow WaitForInstallerWindow(const std::string& previous) {
   TopWindow top;
   Eventually(
       [&] {
-        const TopWindow w = TopInstallerWindow();
-        if (w.windowClass != "#32770" || w.id == previous) return false;
+        TopWindow w = TopInstallerWindow();
+        if (w.windowClass != "#32770" || w.id == previous || !Shown(w)) return false;
         top = w;
         return true;
       },
@@ -113,6 +127,7 @@ std::vector<std::string> CrLfLines(const std::string& text) {
 // files it names), and drive C: with the returning user's settings.
 class InstallerOnTheDisplay : public ::testing::Test {
  protected:
+  const ClockStartsAt start{"2027-03-10 10:00"};
   zt::test::TempDir dir;
   zt::test::XvfbServer server{kScreenWidth, kScreenHeight};
   fs::path disk = dir.path() / "A";
@@ -145,7 +160,7 @@ class InstallerOnTheDisplay : public ::testing::Test {
   std::vector<std::string> Log() const {
     return CrLfLines(zt::test::ReadHostFile(driveC / "Install.LOG"));
   }
-  // Continue in WELCOME, once the show is over; WELCOME's window.
+  // Waits for WELCOME, once the show is over; its window.
   TopWindow Welcome() {
     const TopWindow welcome = WaitForInstallerWindow("");
     EXPECT_TRUE(welcome.title.empty()) << welcome.title;
