@@ -32,9 +32,7 @@ int ClampToRuler(int x) {
 
 void InvalidateSymbolAt(int x) {
   if (x == -1) return;
-  HRGN region = SymbolRegion(x);
-  InvalidateRgn(rulerWindow, region, TRUE);
-  DeleteObject(region);
+  InvalidateRgn(rulerWindow, SymbolShape(x).triangle, TRUE);
 }
 
 }  // namespace

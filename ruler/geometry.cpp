@@ -66,10 +66,52 @@ HRGN SymbolRegion(int x) {
   return CreatePolygonRgn(corners, 3, ALTERNATE);
 }
 
+namespace {
+
+// The pixels of `triangle` with a pixel outside it beside, above or below:
+// the triangle less what is left of it under its four one-pixel shifts.
+HRGN OutlineOf(HRGN triangle) {
+  HRGN inner = CreateRectRgn(0, 0, 0, 0);
+  HRGN shifted = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(inner, triangle, nullptr, RGN_COPY);
+  const POINT shifts[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  for (POINT d : shifts) {
+    CombineRgn(shifted, triangle, nullptr, RGN_COPY);
+    OffsetRgn(shifted, d.x, d.y);
+    CombineRgn(inner, inner, shifted, RGN_AND);
+  }
+  CombineRgn(shifted, triangle, inner, RGN_DIFF);
+  DeleteObject(inner);
+  return shifted;
+}
+
+}  // namespace
+
+const SymbolShapes& SymbolShape(int x) {
+  SymbolShapes& s = symbolShapes;
+  if (!s.triangle || s.height != clientHeight) {
+    DeleteSymbolShapes();
+    s.triangle = SymbolRegion(0);
+    s.outline = OutlineOf(s.triangle);
+    s.height = clientHeight;
+    s.x = 0;
+  }
+  if (x != s.x) {
+    OffsetRgn(s.triangle, x - s.x, 0);
+    OffsetRgn(s.outline, x - s.x, 0);
+    s.x = x;
+  }
+  return s;
+}
+
+void DeleteSymbolShapes() {
+  if (symbolShapes.triangle) DeleteObject(symbolShapes.triangle);
+  if (symbolShapes.outline) DeleteObject(symbolShapes.outline);
+  symbolShapes = {nullptr, nullptr, -1, 0};
+}
+
 void InvalidateSymbol(int slot) {
   const int x = ReminderSymbolX(slot);
   if (x == -1) return;
-  HRGN region = SymbolRegion(x);
-  InvalidateRgn(rulerWindow, region, TRUE);
-  DeleteObject(region);
+  InvalidateRgn(rulerWindow, SymbolShape(x).triangle, TRUE);
 }

@@ -2,6 +2,7 @@
 // position on the ruler means, which reminder a position hits.
 #pragma once
 
+#include "ruler/state.h"
 #include "winapi.h"
 
 // RW: the ruler's width, W - left margin - right margin, at least 0.
@@ -25,5 +26,10 @@ WORD TimeFromRulerX(int x);
 int HitReminder(int x, WORD day);
 // The symbol's triangle at x; the caller deletes it.
 HRGN SymbolRegion(int x);
+// The symbol's triangle and its one-pixel outline (what FrameRgn(1, 1)
+// paints) at x, kept by the ruler: valid until the next call; not deleted
+// by the caller.
+const SymbolShapes& SymbolShape(int x);
+void DeleteSymbolShapes();
 // Invalidates (with erasing) the symbol of a slot, if it is shown.
 void InvalidateSymbol(int slot);

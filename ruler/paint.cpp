@@ -131,10 +131,9 @@ void DrawSymbols(HDC dc, const RECT& paint) {
     const int x = ReminderSymbolX(slot);
     if (x == -1 || ((r.flags & Flashing) && !blinkPhaseOn)) continue;
     if (!SymbolMeets(x, paint)) continue;
-    HRGN region = SymbolRegion(x);
-    FillRgn(dc, region, symbolBrush);
-    FrameRgn(dc, region, symbolOutlineBrush, 1, 1);
-    DeleteObject(region);
+    const SymbolShapes& shape = SymbolShape(x);
+    FillRgn(dc, shape.triangle, symbolBrush);
+    FillRgn(dc, shape.outline, symbolOutlineBrush);
   }
 }
 

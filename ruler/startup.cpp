@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "ruler/bitmaps.h"
 #include "ruler/drawing.h"
+#include "ruler/geometry.h"
 #include "ruler/messages.h"
 #include "ruler/seams.h"
 #include "ruler/state.h"
@@ -170,5 +171,6 @@ void EndProgram() {
   UpdateColourObjects(TRUE, FALSE, FALSE);
   DeleteSystemObjects();
   DeleteBitmaps();
+  DeleteSymbolShapes();
   FreeReminderTable();
 }

@@ -33,6 +33,7 @@ BOOL flashTimerRunning = FALSE;
 BOOL blinkPhaseOn = TRUE;
 BOOL programFileChecked = FALSE;
 BOOL programFileCorrupt = FALSE;
+SymbolShapes symbolShapes = {nullptr, nullptr, -1, 0};
 
 const char programCaption[] = "Zentraver";
 
@@ -64,4 +65,5 @@ void ResetRulerState() {
   flashTimerRunning = FALSE;
   blinkPhaseOn = TRUE;
   programFileChecked = programFileCorrupt = FALSE;
+  symbolShapes = {nullptr, nullptr, -1, 0};
 }

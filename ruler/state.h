@@ -46,6 +46,15 @@ extern int64_t timeAtLastPaint;
 extern BOOL flashTimerRunning;   // timer 3
 extern BOOL blinkPhaseOn;        // flashing symbols are drawn while on
 extern BOOL programFileChecked;  // the first tick checked the program file
+// A reminder symbol's triangle and its outline for the window's height,
+// made once and moved to each symbol's place (see SymbolShape).
+struct SymbolShapes {
+  HRGN triangle;
+  HRGN outline;
+  int height;
+  int x;
+};
+extern SymbolShapes symbolShapes;
 extern BOOL programFileCorrupt;  // ... and found it corrupt: ticks are ignored
 
 // Timer ids of the ruler window.

@@ -1,6 +1,7 @@
 // The main tick (timer 1): the clock, the repaint of the elapsed fill and
 // of the time text, another try at a save that failed, and once, at the
-// first tick, the integrity check of the program's own file.
+// first tick, the integrity check of the program's own file, made once the
+// ruler is on the screen.
 #include <algorithm>
 #include <cstdlib>
 
@@ -24,9 +25,12 @@ constexpr int64_t kJumpSeconds = 60;
 constexpr BYTE kClearedOnJump = 0x10 | 0x20 | EarlyWarningGiven;
 
 // The first tick checks the program file; a corrupt file ends the program.
+// The ruler is painted first, so its image does not wait for the read of
+// the whole file.
 BOOL ProgramFileChecked(HWND hwnd) {
   if (programFileChecked) return !programFileCorrupt;
   programFileChecked = TRUE;
+  UpdateWindow(hwnd);
   if (SeamProgramFileIntact()) return TRUE;
   programFileCorrupt = TRUE;
   ShowProgramMessage(hwnd, msgCorruptProgram, MB_OK | MB_ICONEXCLAMATION);
@@ -34,9 +38,9 @@ BOOL ProgramFileChecked(HWND hwnd) {
   return FALSE;
 }
 
-void ClockJumped(HWND hwnd) {
+void ClockJumped(HWND hwnd, bool repaintRuler) {
   for (int i = 0; i < reminderCount; ++i) reminderTable[i].flags &= ~kClearedOnJump;
-  InvalidateRect(hwnd, nullptr, TRUE);
+  if (repaintRuler) InvalidateRect(hwnd, nullptr, TRUE);
   if (mainDialogWindow) InvalidateRect(mainDialogWindow, nullptr, TRUE);
 }
 
@@ -70,11 +74,15 @@ void ReadClock() {
 }
 
 void MainTick(HWND hwnd) {
-  if (!ProgramFileChecked(hwnd)) return;
+  if (programFileCorrupt) return;
   ReadClock();
   const bool jump =
       tickHour < hourAtLastPaint || std::llabs(tickSeconds - timeAtLastPaint) > kJumpSeconds;
-  if (jump) ClockJumped(hwnd);
+  // The first paint, made for the check, shows this very reading: the
+  // jump need not paint the ruler again.
+  const bool firstCheck = !programFileChecked;
+  if (!ProgramFileChecked(hwnd)) return;
+  if (jump) ClockJumped(hwnd, !(firstCheck && timeAtLastPaint == tickSeconds));
   else ClockMoved(hwnd);
   ChimeIfDue();
   RetryUnsavedReminders();

@@ -17,10 +17,16 @@
 # - memory: VmRSS (status) and Pss (smaps_rollup) 2 s after the window is
 #   up, each program alone on the display (Pss shares pages among the
 #   processes that map them).
-# - start to first paint: zt_first_map starts the program and takes the
-#   time at which the server reports its first top-level map (all four);
-#   ours and the bare strip also print the time of their first present
-#   (ZT_FIRST_PAINT_STAMP). Each program is started once before, so the
+# - start to the finished image (all four): zt_first_map starts the
+#   program, takes the time at which the server reports its first top-level
+#   map ("mapped") and follows the window's drawing through DAMAGE events
+#   ("image"): for ours and the bare strip, the first drawing after which a
+#   pixel of the elapsed fill has the fill's colour (read back from the
+#   server); for xclock and dclock, which draw their picture once, the last
+#   drawing before the window stays unchanged for 300 ms. Ours and the bare
+#   strip also print the time of their first present (ZT_FIRST_PAINT_STAMP,
+#   "first frame"): for ours that is the blank frame of the window's
+#   background, not the ruler. Each program is started once before, so the
 #   font cache is warm.
 # - instructions: callgrind with collection switched on after start-up for
 #   the interval, all user-space instructions of the process (libraries
@@ -70,21 +76,29 @@ declare -A cmd=(
   [xclock]="xclock -digital -update 5"
   [dclock]="dclock"
 )
-declare -A pid start map mapped painted
+# The pixel of the finished image: in the elapsed fill (10:00 on a ruler
+# from 8 to 22, yellow by default; the bare strip's teal).
+declare -A probe=(
+  [ours]="--pixel 60 6 FFFF00"
+  [bare]="--pixel 50 11 008080"
+  [xclock]=""
+  [dclock]=""
+)
+declare -A pid start map finish mapped painted imaged
 
 # Starts a program through zt_first_map; sets pid, start, map for it.
 launch() {
   local name=$1 out=$work/$1.map
   # shellcheck disable=SC2086
-  "$bin/zt_first_map" ${cmd[$name]} >"$out" 2>"$work/$name.err" &
+  "$bin/zt_first_map" ${probe[$name]} ${cmd[$name]} >"$out" 2>"$work/$name.err" &
   local watcher=$!
-  for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.05; done
+  for _ in $(seq 300); do [ -s "$out" ] && break; sleep 0.05; done
   wait "$watcher" || true
-  read -r _ pid[$name] _ start[$name] _ map[$name] <"$out"
+  read -r _ pid[$name] _ start[$name] _ map[$name] _ finish[$name] <"$out"
   pids+=("${pid[$name]}")
 }
 
-ms() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "") print "-"; else printf "%.1f", (b - a) * 1000 }'; }
+ms() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == "-") print "-"; else printf "%.1f", (b - a) * 1000 }'; }
 kb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 switches() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt/ {s += $2} END {print s}'; }
 runtime() { cat /proc/"$1"/task/*/schedstat | awk '{s += $1} END {print s}'; }
@@ -103,6 +117,7 @@ for n in "${names[@]}"; do
   stamp=$(awk '/^first-paint/ {print $2; exit}' "$work/$n.err")
   mapped[$n]=$(ms "${start[$n]}" "${map[$n]}")
   painted[$n]=$(ms "${start[$n]}" "$stamp")
+  imaged[$n]=$(ms "${start[$n]}" "${finish[$n]}")
   rss[$n]=$(awk '/^VmRSS/ {print $2}' /proc/"${pid[$n]}"/status)
   pss[$n]=$(awk '/^Pss:/ {print $2}' /proc/"${pid[$n]}"/smaps_rollup)
   kill "${pid[$n]}"
@@ -151,10 +166,12 @@ for n in "${names[@]}"; do
   ir[$n]=$(awk -v t="${total:-0}" -v s="$seconds" 'BEGIN { printf "%.0f", t / (s / 5) }')
 done
 
-printf '\n%-8s %12s %12s %10s %9s %12s %12s %14s\n' program "switches/min" "CPU ms/min" \
-  "VmRSS MB" "Pss MB" "mapped ms" "painted ms" "instr/5 s"
+printf '\n%-8s %12s %12s %10s %9s %10s %14s %10s %14s\n' program "switches/min" "CPU ms/min" \
+  "VmRSS MB" "Pss MB" "mapped ms" "first frame ms" "image ms" "instr/5 s"
 for n in "${names[@]}"; do
-  printf '%-8s %12s %12s %10s %9s %12s %12s %14s\n' "$n" "${sw[$n]}" "${cpu[$n]}" \
-    "$(kb "${rss[$n]}")" "$(kb "${pss[$n]}")" "${mapped[$n]}" "${painted[$n]}" "${ir[$n]}"
+  printf '%-8s %12s %12s %10s %9s %10s %14s %10s %14s\n' "$n" "${sw[$n]}" "${cpu[$n]}" \
+    "$(kb "${rss[$n]}")" "$(kb "${pss[$n]}")" "${mapped[$n]}" "${painted[$n]}" "${imaged[$n]}" \
+    "${ir[$n]}"
 done
-echo "targets: 12 switches/min, <= 3 ms CPU/min, VmRSS <= 6 MB, Pss <= 4 MB, <= 20 ms to first paint, <= 20000 instructions per tick"
+echo "targets: 12 switches/min, <= 3 ms CPU/min, VmRSS <= 6 MB, Pss <= 4 MB," \
+  "image <= 2.5 x the bare strip's map and before xclock's image, <= 20000 instructions per tick"

@@ -59,15 +59,27 @@ function(zt_add_resources_of target program)
 endfunction()
 
 # zt_add_checksum(<target>)
-#   After every link of <target>, stores a CRC-32 of the program file in
-#   the checksum slot inside it, which zt::rsrc::VerifyOwnChecksum()
-#   checks at run time. Links the slot in even when nothing calls the check.
+#   After every link of <target>, moves its debug information into
+#   <file>.debug beside it (the program file keeps a debug link to it, so a
+#   debugger still finds it), then stores a CRC-32 of the stripped program
+#   file in the checksum slot inside it, which VerifyModuleChecksum()
+#   checks at run time: the check reads only what the program needs, and the
+#   stamped file is the one that is shipped. Links the slot in even when
+#   nothing calls the check.
 function(zt_add_checksum target)
   target_link_libraries(${target} PRIVATE zt_rsrc)
   target_link_options(${target} PRIVATE "LINKER:--undefined=zt_checksum_slot")
   add_dependencies(${target} zt_checksum)
+  set(file "$<TARGET_FILE:${target}>")
+  set(split)
+  if(CMAKE_OBJCOPY)
+    set(split
+      COMMAND "${CMAKE_OBJCOPY}" --only-keep-debug "${file}" "${file}.debug"
+      COMMAND "${CMAKE_OBJCOPY}" --strip-debug "--add-gnu-debuglink=${file}.debug" "${file}")
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND zt_checksum "$<TARGET_FILE:${target}>"
-    COMMENT "Stamping the checksum of ${target}"
+    ${split}
+    COMMAND zt_checksum "${file}"
+    COMMENT "Separating the debug information of ${target} and stamping its checksum"
     VERBATIM)
 endfunction()
