@@ -115,7 +115,7 @@ class BlankFont : public RealFont {
   explicit BlankFont(int height) {
     ascent = height * 4 / 5;
     descent = height - ascent;
-    aveCharWidth = maxCharWidth = height / 2 > 0 ? height / 2 : 1;
+    aveCharWidth = maxCharWidth_ = height / 2 > 0 ? height / 2 : 1;
     blank_.advance = aveCharWidth;
   }
   const Glyph& GlyphFor(unsigned char) override { return blank_; }
@@ -219,10 +219,6 @@ std::shared_ptr<RealFont> Open(const LOGFONT& lf) {
   font->underlinePosition =
       std::min(font->underlinePosition, std::max(0, font->descent - font->underlineThickness));
   font->aveCharWidth = AverageWidth(*font, face, emX / upem);
-  for (int c = 32; c < 256; ++c) {
-    font->maxCharWidth =
-        std::max(font->maxCharWidth, font->GlyphFor(static_cast<unsigned char>(c)).advance);
-  }
   return font;
 }
 

@@ -1,6 +1,7 @@
 // Logical fonts and their realisation through fontconfig and FreeType.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -22,7 +23,7 @@ struct Glyph {
 };
 
 // A logical font matched to a face at a pixel size. Glyphs of the 256
-// ANSI characters are rendered once and kept.
+// ANSI characters are rendered when first drawn and kept.
 class RealFont {
  public:
   virtual ~RealFont() = default;
@@ -35,7 +36,6 @@ class RealFont {
   int internalLeading = 0;
   int externalLeading = 0;
   int aveCharWidth = 0;
-  int maxCharWidth = 0;
   int weight = FW_NORMAL;
   bool italic = false;
   bool underline = false;
@@ -45,6 +45,19 @@ class RealFont {
   int underlineThickness = 1;
   int strikeOutPosition = 0;  // rows above the baseline
   int Height() const { return ascent + descent; }
+  // The widest advance of the characters 32 to 255: found when first asked
+  // for, since it renders every glyph.
+  int MaxCharWidth() {
+    if (maxCharWidth_ < 0) {
+      maxCharWidth_ = 0;
+      for (int c = 32; c < 256; ++c)
+        maxCharWidth_ = std::max(maxCharWidth_, GlyphFor(static_cast<unsigned char>(c)).advance);
+    }
+    return maxCharWidth_;
+  }
+
+ protected:
+  int maxCharWidth_ = -1;
 };
 
 struct FontObject : Object {

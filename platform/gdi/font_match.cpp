@@ -4,9 +4,11 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <strings.h>
 #include <tuple>
 
+#include "gdi/face_cache.h"
 #include "gdi/fontconfig_library.h"
 
 namespace zt::gdi {
@@ -86,6 +88,10 @@ struct Request {
   bool operator<(const Request& o) const {
     return std::tie(families, weight, italic) < std::tie(o.families, o.weight, o.italic);
   }
+  // The request as the face cache names it.
+  std::string Key() const {
+    return families + '|' + std::to_string(weight) + '|' + (italic ? '1' : '0');
+  }
 };
 
 FaceMatch Match(const Request& request) {
@@ -162,12 +168,22 @@ FaceMatch MatchFace(const LOGFONT& font) {
   std::lock_guard lock(rememberedMutex);
   auto known = remembered.find(request);
   if (known != remembered.end()) return known->second;
-  FaceMatch match = Match(request);
+  // A face found in an earlier run, while fontconfig's state is unchanged,
+  // needs no fontconfig at all.
+  const std::string key = request.Key();
+  std::optional<FaceMatch> cached = CachedFaceFor(key);
+  FaceMatch match = cached ? *cached : Match(request);
   // A failed match is not kept: fontconfig may be there the next time.
   if (match.file.empty()) return match;
+  if (!cached) KeepFace(key, match);
   if (remembered.size() >= kRememberedMatches) remembered.clear();
   remembered.emplace(std::move(request), match);
   return match;
+}
+
+void ForgetRememberedMatches() {
+  std::lock_guard lock(rememberedMutex);
+  remembered.clear();
 }
 
 std::vector<FaceStyle> ListFaces() {

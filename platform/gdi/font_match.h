@@ -22,6 +22,8 @@ struct FaceMatch {
 };
 
 FaceMatch MatchFace(const LOGFONT& font);
+// Forgets the matches remembered in memory (tests).
+void ForgetRememberedMatches();
 
 struct FaceStyle {
   std::string family;

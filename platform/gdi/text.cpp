@@ -24,7 +24,7 @@ TEXTMETRIC MetricsOf(RealFont& font) {
   tm.tmInternalLeading = font.internalLeading;
   tm.tmExternalLeading = font.externalLeading;
   tm.tmAveCharWidth = font.aveCharWidth;
-  tm.tmMaxCharWidth = font.maxCharWidth;
+  tm.tmMaxCharWidth = font.MaxCharWidth();
   tm.tmWeight = font.weight;
   tm.tmItalic = font.italic;
   tm.tmUnderlined = font.underline;

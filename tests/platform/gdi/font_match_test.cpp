@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "gdi/face_cache.h"
 #include "gdi/fontconfig_library.h"
 #include "gdi/font_match.h"
 #include "kernel/idle.h"
@@ -60,6 +62,9 @@ bool Same(const FaceMatch& a, const FaceMatch& b) {
 }
 
 TEST(FontMatch, OpensFontconfigForANewRequestAndClosesItWhenIdle) {
+  // No faces from earlier runs: every request here is new.
+  setenv("ZT_FACE_CACHE", "", 1);
+  zt::gdi::ForgetFaceCache();
   CloseWhenIdle();
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.face[0] ? c.face : "(no face)");
