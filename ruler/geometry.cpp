@@ -110,6 +110,17 @@ void DeleteSymbolShapes() {
   symbolShapes = {nullptr, nullptr, -1, 0};
 }
 
+void RepaintSymbol(int slot) {
+  const int x = ReminderSymbolX(slot);
+  if (x == -1) return;
+  // The triangle's box, painted at once: a rectangle keeps the update area
+  // simple, and one small paint per symbol draws only what meets it.
+  const int half = clientHeight / 4;
+  const RECT box = {x - half, clientHeight / 3, x + half + 1, clientHeight};
+  InvalidateRect(rulerWindow, &box, TRUE);
+  UpdateWindow(rulerWindow);
+}
+
 void InvalidateSymbol(int slot) {
   const int x = ReminderSymbolX(slot);
   if (x == -1) return;

@@ -33,3 +33,5 @@ const SymbolShapes& SymbolShape(int x);
 void DeleteSymbolShapes();
 // Invalidates (with erasing) the symbol of a slot, if it is shown.
 void InvalidateSymbol(int slot);
+// Paints the symbol of a slot and what lies under it again now, if shown.
+void RepaintSymbol(int slot);

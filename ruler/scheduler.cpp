@@ -196,7 +196,7 @@ void FlashTick(HWND hwnd) {
   int flashing = 0;
   for (int i = 0; i < reminderCount; ++i) {
     if (reminderTable[i].date == 0 || !(reminderTable[i].flags & Flashing)) continue;
-    InvalidateSymbol(i);
+    RepaintSymbol(i);
     ++flashing;
   }
   if (flashing) return;

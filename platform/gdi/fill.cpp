@@ -78,7 +78,7 @@ BOOL FillRgn(HDC handle, HRGN region, HBRUSH brush) {
   if (!dc || !r) return FALSE;
   auto pixel = BrushPixel(*dc, brush);
   if (!pixel) return FALSE;
-  PaintRegion(*dc, ToDevice(*dc, r->region), *pixel, R2_COPYPEN);
+  PaintRegion(*dc, r->region, *pixel, R2_COPYPEN, dc->originX, dc->originY);
   return TRUE;
 }
 
@@ -87,7 +87,7 @@ BOOL PaintRgn(HDC handle, HRGN region) {
   RegionObject* r = FindRegion(region);
   if (!dc || !r) return FALSE;
   auto pixel = SelectedBrushPixel(*dc);
-  if (pixel) PaintRegion(*dc, ToDevice(*dc, r->region), *pixel, dc->state.rop2);
+  if (pixel) PaintRegion(*dc, r->region, *pixel, dc->state.rop2, dc->originX, dc->originY);
   return TRUE;
 }
 
@@ -95,7 +95,7 @@ BOOL InvertRgn(HDC handle, HRGN region) {
   DeviceContext* dc = FindDC(handle);
   RegionObject* r = FindRegion(region);
   if (!dc || !r) return FALSE;
-  PaintRegion(*dc, ToDevice(*dc, r->region), kWhite, R2_NOT);
+  PaintRegion(*dc, r->region, kWhite, R2_NOT, dc->originX, dc->originY);
   return TRUE;
 }
 
@@ -108,7 +108,7 @@ BOOL FrameRgn(HDC handle, HRGN region, HBRUSH brush, int width, int height) {
   RECT box = ToDevice(*dc, r->region.Box());
   if (!dc->Clip().Intersects(box)) return TRUE;
   Region frame = FrameOf(r->region, width, height);
-  PaintRegion(*dc, ToDevice(*dc, frame), *pixel, R2_COPYPEN);
+  PaintRegion(*dc, frame, *pixel, R2_COPYPEN, dc->originX, dc->originY);
   return TRUE;
 }
 

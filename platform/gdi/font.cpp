@@ -115,7 +115,7 @@ class BlankFont : public RealFont {
   explicit BlankFont(int height) {
     ascent = height * 4 / 5;
     descent = height - ascent;
-    aveCharWidth = maxCharWidth_ = height / 2 > 0 ? height / 2 : 1;
+    aveCharWidth = maxCharWidth = height / 2 > 0 ? height / 2 : 1;
     blank_.advance = aveCharWidth;
   }
   const Glyph& GlyphFor(unsigned char) override { return blank_; }
@@ -219,6 +219,11 @@ std::shared_ptr<RealFont> Open(const LOGFONT& lf) {
   font->underlinePosition =
       std::min(font->underlinePosition, std::max(0, font->descent - font->underlineThickness));
   font->aveCharWidth = AverageWidth(*font, face, emX / upem);
+  // The face's own widest advance: measuring every glyph would render all
+  // of them before the first text is drawn.
+  font->maxCharWidth = std::max(
+      font->aveCharWidth,
+      static_cast<int>(std::lround(face->max_advance_width * emX / upem)) + font->boldExtra);
   return font;
 }
 

@@ -1,7 +1,6 @@
 // Logical fonts and their realisation through fontconfig and FreeType.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -36,6 +35,7 @@ class RealFont {
   int internalLeading = 0;
   int externalLeading = 0;
   int aveCharWidth = 0;
+  int maxCharWidth = 0;
   int weight = FW_NORMAL;
   bool italic = false;
   bool underline = false;
@@ -45,19 +45,6 @@ class RealFont {
   int underlineThickness = 1;
   int strikeOutPosition = 0;  // rows above the baseline
   int Height() const { return ascent + descent; }
-  // The widest advance of the characters 32 to 255: found when first asked
-  // for, since it renders every glyph.
-  int MaxCharWidth() {
-    if (maxCharWidth_ < 0) {
-      maxCharWidth_ = 0;
-      for (int c = 32; c < 256; ++c)
-        maxCharWidth_ = std::max(maxCharWidth_, GlyphFor(static_cast<unsigned char>(c)).advance);
-    }
-    return maxCharWidth_;
-  }
-
- protected:
-  int maxCharWidth_ = -1;
 };
 
 struct FontObject : Object {

@@ -42,13 +42,15 @@ void PaintBlock(const PixelBuffer& target, int x0, int y0, int x1, int y1, uint3
 
 }  // namespace
 
-void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop2) {
+void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop2, int dx, int dy) {
   PixelBuffer target = dc.Target();
   if (!target.pixels || shape.Empty()) return;
-  if (!dc.Clip().Intersects(shape.Box())) return;
-  ForEachClippedSpan(dc, shape, [&](int y, int left, int right) {
-    PaintSpan(target, y, left, right, pixel, rop2);
-  });
+  RECT box = shape.Box();
+  box = RECT{box.left + dx, box.top + dy, box.right + dx, box.bottom + dy};
+  if (!dc.Clip().Intersects(box)) return;
+  ForEachClippedSpan(
+      dc, shape,
+      [&](int y, int left, int right) { PaintSpan(target, y, left, right, pixel, rop2); }, dx, dy);
 }
 
 // The rectangle cut by the clip's bands directly, with no region built;

@@ -39,38 +39,42 @@ inline uint32_t ApplyRop2(int mode, uint32_t pen, uint32_t dst) {
   return r & kWhite;
 }
 
-// Calls fn(y, left, right) for every run of `shape` (device coordinates)
-// inside the DC's clip.
+// Calls fn(y, left, right) for every run of `shape` (device coordinates,
+// or moved there by dx, dy) inside the DC's clip.
 template <typename Fn>
-void ForEachClippedSpan(DeviceContext& dc, const Region& shape, Fn&& fn) {
+void ForEachClippedSpan(DeviceContext& dc, const Region& shape, Fn&& fn, int dx = 0, int dy = 0) {
   const Region& clip = dc.Clip();
   const auto& clipBands = clip.Bands();
   size_t c = 0;
   for (const Band& band : shape.Bands()) {
-    for (int y = band.top; y < band.bottom; ++y) {
+    const int bottom = band.bottom + dy;
+    for (int y = band.top + dy; y < bottom; ++y) {
       while (c < clipBands.size() && clipBands[c].bottom <= y) ++c;
       if (c == clipBands.size()) return;
       if (clipBands[c].top > y) {
         y = clipBands[c].top - 1;  // skip to the clip's next band
-        if (y + 1 >= band.bottom) break;
+        if (y + 1 >= bottom) break;
         continue;
       }
       const auto& cs = clipBands[c].spans;
       size_t i = 0, j = 0;
       while (i < band.spans.size() && j < cs.size()) {
-        int left = std::max(band.spans[i].left, cs[j].left);
-        int right = std::min(band.spans[i].right, cs[j].right);
+        const int spanRight = band.spans[i].right + dx;
+        int left = std::max(band.spans[i].left + dx, cs[j].left);
+        int right = std::min(spanRight, cs[j].right);
         if (left < right) fn(y, left, right);
-        if (band.spans[i].right < cs[j].right) ++i;
+        if (spanRight < cs[j].right) ++i;
         else ++j;
       }
     }
   }
 }
 
-// Paints the pixels of `shape` (device coordinates) with the raster
-// operation `rop2` and the pen or brush pixel `pixel`.
-void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop2);
+// Paints the pixels of `shape` (device coordinates, or moved there by dx,
+// dy: a region object painted where it is, without a moved copy) with the
+// raster operation `rop2` and the pen or brush pixel `pixel`.
+void PaintRegion(DeviceContext& dc, const Region& shape, uint32_t pixel, int rop2, int dx = 0,
+                 int dy = 0);
 void PaintRect(DeviceContext& dc, int left, int top, int right, int bottom, uint32_t pixel,
                int rop2);
 

@@ -24,7 +24,7 @@ TEXTMETRIC MetricsOf(RealFont& font) {
   tm.tmInternalLeading = font.internalLeading;
   tm.tmExternalLeading = font.externalLeading;
   tm.tmAveCharWidth = font.aveCharWidth;
-  tm.tmMaxCharWidth = font.MaxCharWidth();
+  tm.tmMaxCharWidth = font.maxCharWidth;
   tm.tmWeight = font.weight;
   tm.tmItalic = font.italic;
   tm.tmUnderlined = font.underline;
