@@ -157,8 +157,9 @@ int PlaySlotSound(LPCSTR fileName, UINT flags) {
   return 1;
 }
 
-void SchedulerPass() {
-  if (dragPopup || saveFailureShown || programEnding) return;
+namespace {
+
+void PassOverTable() {
   const WORD today = TodayDayNumber();
   const WORD now = NowMinuteOfDay();
   BOOL notify = MissedReminderNotify;
@@ -188,6 +189,17 @@ void SchedulerPass() {
     notify = MissedReminderNotify;
     ++i;
   }
+}
+
+}  // namespace
+
+void SchedulerPass() {
+  if (dragPopup || saveFailureShown || programEnding) return;
+  // The pass may delete one record after another, each a save of the
+  // file: the disk is waited for once, after the last.
+  DosDeferFlushes(TRUE);
+  PassOverTable();
+  DosDeferFlushes(FALSE);
 }
 
 void FlashTick(HWND hwnd) {

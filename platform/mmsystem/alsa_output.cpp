@@ -1,5 +1,10 @@
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "alsa_library.h"
 #include "output.h"
@@ -82,6 +87,23 @@ unsigned CountCardDevices(const AlsaLibrary& alsa, int card) {
   return count;
 }
 
+// The card numbers of the kernel's sound cards: the control devices in
+// /dev/snd, as ALSA finds them, in order.
+std::vector<int> KernelSoundCards() {
+  std::vector<int> cards;
+  DIR* dir = ::opendir("/dev/snd");
+  if (!dir) return cards;
+  while (const dirent* entry = ::readdir(dir)) {
+    int card = -1;
+    char end = 0;
+    if (std::sscanf(entry->d_name, "controlC%d%c", &card, &end) == 1 && card >= 0 && card < 32)
+      cards.push_back(card);
+  }
+  ::closedir(dir);
+  std::sort(cards.begin(), cards.end());
+  return cards;
+}
+
 }  // namespace
 
 std::unique_ptr<Output> MakeAlsaOutput() {
@@ -89,18 +111,22 @@ std::unique_ptr<Output> MakeAlsaOutput() {
 }
 
 unsigned CountAlsaPlaybackDevices() {
+  const char* chosen = std::getenv("ZT_ALSA_PCM");
+  const bool named = chosen && *chosen;
+  // The sound cards the kernel has: without one there is nothing to count,
+  // and neither ALSA is loaded nor its 32 card numbers tried one by one.
+  const std::vector<int> cards = named ? std::vector<int>{} : KernelSoundCards();
+  if (!named && cards.empty()) return 0;
   AlsaUse alsa(Alsa());
   if (!alsa) return 0;
-  const char* chosen = std::getenv("ZT_ALSA_PCM");
-  if (chosen && *chosen) {
+  if (named) {
     snd_pcm_t* pcm = nullptr;
     if (alsa->pcm_open(&pcm, chosen, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return 0;
     alsa->pcm_close(pcm);
     return 1;
   }
   unsigned count = 0;
-  int card = -1;
-  while (alsa->card_next(&card) == 0 && card >= 0) count += CountCardDevices(*alsa, card);
+  for (int card : cards) count += CountCardDevices(*alsa, card);
   return count;
 }
 

@@ -136,6 +136,13 @@ int DosRenameFile(LPCSTR oldPath, LPCSTR newPath);
 // write that does not fit gives DOSERR_DISK_FULL. On any failure the old
 // file is untouched and nothing is left beside it.
 int DosReplaceFileContents(LPCSTR path, LPCVOID data, DWORD size);
+// Between DosDeferFlushes(TRUE) and the matching DosDeferFlushes(FALSE)
+// (they nest), DosReplaceFileContents renames its new file into place
+// without waiting for the disk, and the files so replaced are flushed once
+// each when the outermost deferral ends: a chain of saves of one file costs
+// one flush. A program ended in between loses nothing (the system holds the
+// data); only a power cut inside the chain can.
+void DosDeferFlushes(BOOL defer);
 
 // File attributes.
 #define _A_NORMAL 0x00

@@ -1,11 +1,13 @@
 // A profile's new file is flushed to the disk before it replaces the old
-// one. This program stands in for the C library's fsync, so it watches
+// one; a chain of replacements under DosDeferFlushes is flushed once, at
+// its end. This program stands in for the C library's fsync, so it watches
 // every flush the kernel asks for and can make one fail.
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "temp_drives.h"
@@ -82,6 +84,25 @@ TEST_F(ProfileFlushTest, FailedFlushLeavesTheOldFile) {
   EXPECT_EQ(ReadHost(Ini()), kOld);
   EXPECT_EQ(std::distance(fs::directory_iterator(Ini().parent_path()), fs::directory_iterator()), 3)
       << "no new file left beside SYSTEM, TEMP and the profile";
+}
+
+TEST_F(ProfileFlushTest, DeferredChainOfReplacementsIsFlushedOnceAtItsEnd) {
+  const fs::path data = OnC("WINDOWS/CHAIN.DAT");
+  DosDeferFlushes(TRUE);
+  DosDeferFlushes(TRUE);  // nested: only the outermost end flushes
+  for (const char* text : {"one", "two", "three"}) {
+    ASSERT_EQ(DosReplaceFileContents("C:\\WINDOWS\\CHAIN.DAT", text, std::strlen(text)), 0);
+    EXPECT_EQ(ReadHost(data), text) << "in place at once";
+  }
+  DosDeferFlushes(FALSE);
+  EXPECT_TRUE(flushes.empty());
+  DosDeferFlushes(FALSE);
+  ASSERT_EQ(flushes.size(), 1u);
+  EXPECT_EQ(flushes[0].path, fs::canonical(data));
+  EXPECT_EQ(flushes[0].contents, "three");
+  // Outside a chain every replacement is flushed before its rename again.
+  ASSERT_EQ(DosReplaceFileContents("C:\\WINDOWS\\CHAIN.DAT", "four", 4), 0);
+  EXPECT_EQ(flushes.size(), 2u);
 }
 
 }  // namespace
