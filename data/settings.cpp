@@ -230,7 +230,9 @@ void ResetSettings() {
   for (int slot = 0; slot < FontSlotCount; ++slot) fonts[slot] = defaultFonts[slot];
 }
 
-void SaveSettings(HWND window) {
+namespace {
+
+void WriteSettings(HWND window) {
   // Starts from the values read, so a window call that fills nothing
   // writes them back unchanged.
   RECT rect{MainWndL, MainWndT, MainWndR, MainWndB};
@@ -254,4 +256,13 @@ void SaveSettings(HWND window) {
     FontToText(fonts[slot], text);
     WritePrivateProfileString(settingsSection, fontKeys[slot], text, settingsFile);
   }
+}
+
+}  // namespace
+
+// All the keys in one rewrite of the file.
+void SaveSettings(HWND window) {
+  DosDeferProfileWrites(TRUE);
+  WriteSettings(window);
+  DosDeferProfileWrites(FALSE);
 }

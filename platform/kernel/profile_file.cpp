@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "kernel/dos_path.h"
@@ -317,6 +318,14 @@ int ReplaceFileContents(const std::string& path, std::string_view bytes, bool fl
   }
   int error = ::fchmod(fd, mode) == 0 ? 0 : errno;
   error = error != 0 ? error : WriteAll(fd, bytes);
+  // The time of the write to the nanosecond, not the system's coarse file
+  // time: readers that keep a file while its times stay the same see two
+  // writes within one clock tick as two.
+  struct timespec now {};
+  if (error == 0 && ::clock_gettime(CLOCK_REALTIME, &now) == 0) {
+    const struct timespec times[2] = {now, now};
+    ::futimens(fd, times);
+  }
   if (error == 0 && flush && ::fsync(fd) != 0) {
     error = errno;
   }

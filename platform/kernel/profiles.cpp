@@ -1,8 +1,18 @@
-// The private profile calls and WIN.INI. Every call reads the file afresh
-// and every change rewrites it whole through a new file renamed over the
-// old one; nothing is cached, so two programs see each other's writes.
+// The private profile calls and WIN.INI. A file read is kept with the
+// identity and times of the file it came from, and read again as soon as
+// they differ, so a program sees another program's write at once (a write
+// by rename gives the file a new identity) without reading an unchanged
+// file for every key. Every change rewrites the file whole through a new
+// file renamed over the old one, under the directory's lock; changes made
+// inside DosDeferProfileWrites are applied together, at its end, to the
+// file as it is then: one rewrite for many keys.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "kernel/dos_path.h"
 #include "kernel/host.h"
@@ -110,7 +120,102 @@ bool KeyChangesTheFile(LPCSTR key) {
   return first == '\0' || first == ';' || first == '[' || Contains(key, "=\r\n");
 }
 
+// What identifies a file's contents: the file itself and its times.
+struct Signature {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  long long modified = 0, changed = 0;  // ns
+  bool operator==(const Signature&) const = default;
+};
+
+std::optional<Signature> SignatureOf(const std::string& path) {
+  struct stat s {};
+  if (::stat(path.c_str(), &s) != 0) {
+    if (errno == ENOENT) return Signature{};
+    return std::nullopt;  // not known: read the file every time
+  }
+  auto ns = [](const struct timespec& t) {
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+  };
+  return Signature{true, s.st_dev, s.st_ino, s.st_size, ns(s.st_mtim), ns(s.st_ctim)};
+}
+
+// One change asked for: a key set (value), a key deleted (no value) or a
+// section deleted (no key).
+struct Change {
+  std::string section;
+  std::optional<std::string> key, value;
+};
+
+bool Apply(ProfileFile& file, const Change& change) {
+  if (!change.key) return file.DeleteSection(change.section);
+  if (!change.value) return file.DeleteKey(change.section, *change.key);
+  return file.Set(change.section, *change.key, *change.value);
+}
+
+struct Kept {
+  Signature signature;
+  ProfileFile file;
+};
+
+struct Deferred {
+  ProfileFile view;  // the file as read, with the changes applied: what reads see
+  std::vector<Change> changes;
+};
+
+std::mutex profilesMutex;
+std::map<std::string, Kept> kept;          // host path: the file as last read
+std::map<std::string, Deferred> deferred;  // host path: changes not yet written
+int deferDepth = 0;
+constexpr size_t kKeptFiles = 16;
+
+// The file's lines as they are now (with the caller's deferred changes).
+ProfileFile Read(const std::string& host) {
+  std::lock_guard lock(profilesMutex);
+  if (auto d = deferred.find(host); d != deferred.end()) return d->second.view;
+  const auto signature = SignatureOf(host);
+  auto it = kept.find(host);
+  if (signature && it != kept.end() && it->second.signature == *signature) return it->second.file;
+  ProfileFile file = ProfileFile::Load(host);
+  // Kept only if the file did not change while it was read.
+  if (signature && SignatureOf(host) == signature) {
+    if (kept.size() >= kKeptFiles && it == kept.end()) kept.clear();
+    kept[host] = Kept{*signature, file};
+  }
+  return file;
+}
+
+// Applies the changes to the file as it is on the disk now, under the
+// directory's lock, and writes it once if anything changed.
+bool WriteChanges(const std::string& host, const std::vector<Change>& changes) {
+  const bool written = WithDirectoryLock(host, [&](const std::string& path) {
+    ProfileFile file = ProfileFile::Load(path);
+    bool changed = false;
+    for (const Change& change : changes) changed = Apply(file, change) || changed;
+    return !changed || ReplaceFileAtomically(path, file.Text());
+  });
+  std::lock_guard lock(profilesMutex);
+  kept.erase(host);
+  return written;
+}
+
 }  // namespace
+
+void DosDeferProfileWrites(BOOL defer) {
+  std::map<std::string, Deferred> due;
+  {
+    std::lock_guard lock(profilesMutex);
+    if (defer) {
+      ++deferDepth;
+      return;
+    }
+    if (deferDepth == 0 || --deferDepth > 0) return;
+    due.swap(deferred);
+  }
+  for (const auto& [host, d] : due) WriteChanges(host, d.changes);
+}
 
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
                             LPCSTR fileName) {
@@ -118,7 +223,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     return 0;
   }
   const auto host = ProfileHostPath(fileName);
-  const ProfileFile file = host ? ProfileFile::Load(*host) : ProfileFile();
+  const ProfileFile file = host ? Read(*host) : ProfileFile();
   if (section == nullptr) {
     return CopyList(file.Sections(), buffer, size);
   }
@@ -134,7 +239,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
   if (!host || section == nullptr || key == nullptr) {
     return static_cast<UINT>(defaultValue);
   }
-  const auto value = ProfileFile::Load(*host).Value(section, key);
+  const auto value = Read(*host).Value(section, key);
   return value ? ParseProfileInt(*value) : static_cast<UINT>(defaultValue);
 }
 
@@ -151,18 +256,25 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
   if (!host) {
     return FALSE;
   }
-  return WithDirectoryLock(*host, [&](const std::string& path) {
-    ProfileFile file = ProfileFile::Load(path);
-    bool changed;
-    if (key == nullptr) {
-      changed = file.DeleteSection(section);
-    } else if (value == nullptr) {
-      changed = file.DeleteKey(section, key);
-    } else {
-      changed = file.Set(section, key, value);
+  Change change{section, std::nullopt, std::nullopt};
+  if (key != nullptr) change.key = key;
+  if (key != nullptr && value != nullptr) change.value = value;
+  {
+    std::unique_lock lock(profilesMutex);
+    if (deferDepth > 0) {
+      auto it = deferred.find(*host);
+      if (it == deferred.end()) {
+        lock.unlock();
+        ProfileFile now = Read(*host);
+        lock.lock();
+        it = deferred.emplace(*host, Deferred{std::move(now), {}}).first;
+      }
+      Apply(it->second.view, change);
+      it->second.changes.push_back(std::move(change));
+      return TRUE;
     }
-    return !changed || ReplaceFileAtomically(path, file.Text());
-  });
+  }
+  return WriteChanges(*host, {change}) ? TRUE : FALSE;
 }
 
 namespace {

@@ -144,6 +144,14 @@ int DosReplaceFileContents(LPCSTR path, LPCVOID data, DWORD size);
 // data); only a power cut inside the chain can.
 void DosDeferFlushes(BOOL defer);
 
+// Between DosDeferProfileWrites(TRUE) and the matching FALSE (they nest),
+// the profile writes of this program are collected: reads see them at once,
+// and at the outermost end each profile changed is rewritten once, its
+// changes applied to the file as it is then (another program's writes in
+// between are kept). A program ended in between leaves each file as it was
+// before the first of them.
+void DosDeferProfileWrites(BOOL defer);
+
 // File attributes.
 #define _A_NORMAL 0x00
 #define _A_RDONLY 0x01

@@ -251,6 +251,43 @@ TEST_F(ProfilesTest, ReadOnlyProfileIsNotRewritten) {
   EXPECT_EQ(Get("S", "K"), "v");
 }
 
+// Reads are kept while the file is unchanged, and read again at once when
+// another program replaces the file or writes into it.
+TEST_F(ProfilesTest, ReadsSeeAnotherProgramsWriteAtOnce) {
+  WriteHost(Ini(), "[intl]\r\nsDate=/\r\n");
+  EXPECT_EQ(Get("intl", "sDate"), "/");
+  EXPECT_EQ(Get("intl", "sDate"), "/");
+  // Replaced by rename, the same size: another file.
+  const fs::path beside = Ini().string() + ".tmp";
+  WriteHost(beside, "[intl]\r\nsDate=.\r\n");
+  fs::rename(beside, Ini());
+  EXPECT_EQ(Get("intl", "sDate"), ".");
+  // Written in place, another size.
+  WriteHost(Ini(), "[intl]\r\nsDate=-\r\niDate=1\r\n");
+  EXPECT_EQ(Get("intl", "sDate"), "-");
+  EXPECT_EQ(GetPrivateProfileInt("intl", "iDate", 0, "test.ini"), 1u);
+  fs::remove(Ini());
+  EXPECT_EQ(Get("intl", "sDate"), "default");
+}
+
+TEST_F(ProfilesTest, DeferredWritesAreOneRewriteOfTheFileAsItIsThen) {
+  WriteHost(Ini(), "[S]\r\nA=old\r\n");
+  DosDeferProfileWrites(TRUE);
+  ASSERT_TRUE(WritePrivateProfileString("S", "A", "new", "test.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("S", "B", "2", "test.ini"));
+  ASSERT_TRUE(WritePrivateProfileString("S", "A", "newer", "test.ini"));
+  EXPECT_EQ(Get("S", "A"), "newer") << "reads see the writes at once";
+  EXPECT_EQ(ReadHost(Ini()), "[S]\r\nA=old\r\n") << "the file is not written yet";
+  // Another program writes meanwhile: its key stays.
+  WriteHost(Ini(), "[S]\r\nA=old\r\n[Other]\r\nX=1\r\n");
+  DosDeferProfileWrites(FALSE);
+  EXPECT_EQ(ReadHost(Ini()), "[S]\r\nA=newer\r\nB=2\r\n[Other]\r\nX=1\r\n");
+  EXPECT_EQ(Get("Other", "X"), "1");
+  // Outside the deferral a write goes to the file at once again.
+  ASSERT_TRUE(WritePrivateProfileString("S", "B", "3", "test.ini"));
+  EXPECT_NE(ReadHost(Ini()).find("B=3"), std::string::npos);
+}
+
 TEST_F(ProfilesTest, TwoWritingProgramsKeepEachOthersKeys) {
   pid_t children[2];
   for (int c = 0; c < 2; ++c) {
