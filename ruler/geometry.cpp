@@ -110,13 +110,17 @@ void DeleteSymbolShapes() {
   symbolShapes = {nullptr, nullptr, -1, 0};
 }
 
-void RepaintSymbol(int slot) {
+BOOL SymbolBox(int slot, RECT* box) {
   const int x = ReminderSymbolX(slot);
-  if (x == -1) return;
-  // The triangle's box, painted at once: a rectangle keeps the update area
-  // simple, and one small paint per symbol draws only what meets it.
+  if (x == -1) return FALSE;
   const int half = clientHeight / 4;
-  const RECT box = {x - half, clientHeight / 3, x + half + 1, clientHeight};
+  *box = RECT{x - half, clientHeight / 3, x + half + 1, clientHeight};
+  return TRUE;
+}
+
+void RepaintBox(const RECT& box) {
+  // A rectangle keeps the update area simple, and one small paint draws
+  // only what meets it.
   InvalidateRect(rulerWindow, &box, TRUE);
   UpdateWindow(rulerWindow);
 }

@@ -33,5 +33,7 @@ const SymbolShapes& SymbolShape(int x);
 void DeleteSymbolShapes();
 // Invalidates (with erasing) the symbol of a slot, if it is shown.
 void InvalidateSymbol(int slot);
-// Paints the symbol of a slot and what lies under it again now, if shown.
-void RepaintSymbol(int slot);
+// The box around the symbol of a slot; FALSE when it is not shown.
+BOOL SymbolBox(int slot, RECT* box);
+// Paints a part of the ruler (with erasing) again now.
+void RepaintBox(const RECT& box);

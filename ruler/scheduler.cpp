@@ -1,6 +1,8 @@
 // The scheduler's pass, the flash timer and the playing of sounds.
 #include "ruler/scheduler.h"
 
+#include <algorithm>
+
 #include "data/daynumber.h"
 #include "data/reminder_file.h"
 #include "data/reminders.h"
@@ -205,11 +207,21 @@ void SchedulerPass() {
 void FlashTick(HWND hwnd) {
   if (!todayShown) return;
   blinkPhaseOn = !blinkPhaseOn;
-  int flashing = 0;
+  // The flashing symbols' boxes, those that meet joined, each painted
+  // again once: symbols minutes apart overlap.
+  static RECT boxes[MaxReminders];
+  int count = 0, flashing = 0;
   for (int i = 0; i < reminderCount; ++i) {
     if (reminderTable[i].date == 0 || !(reminderTable[i].flags & Flashing)) continue;
-    RepaintSymbol(i);
     ++flashing;
+    if (SymbolBox(i, &boxes[count])) ++count;
+  }
+  std::sort(boxes, boxes + count, [](const RECT& a, const RECT& b) { return a.left < b.left; });
+  for (int i = 0; i < count;) {
+    RECT joined = boxes[i++];
+    while (i < count && boxes[i].left <= joined.right)
+      joined.right = std::max(joined.right, boxes[i++].right);
+    RepaintBox(joined);
   }
   if (flashing) return;
   blinkPhaseOn = TRUE;

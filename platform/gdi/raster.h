@@ -45,6 +45,21 @@ template <typename Fn>
 void ForEachClippedSpan(DeviceContext& dc, const Region& shape, Fn&& fn, int dx = 0, int dy = 0) {
   const Region& clip = dc.Clip();
   const auto& clipBands = clip.Bands();
+  if (clipBands.size() == 1 && clipBands[0].spans.size() == 1) {
+    // A rectangle clip (most paints): each band cut to it directly.
+    const Band& cb = clipBands[0];
+    const Span cs = cb.spans[0];
+    for (const Band& band : shape.Bands()) {
+      const int y0 = std::max(band.top + dy, cb.top), y1 = std::min(band.bottom + dy, cb.bottom);
+      for (int y = y0; y < y1; ++y) {
+        for (const Span& s : band.spans) {
+          const int left = std::max(s.left + dx, cs.left), right = std::min(s.right + dx, cs.right);
+          if (left < right) fn(y, left, right);
+        }
+      }
+    }
+    return;
+  }
   size_t c = 0;
   for (const Band& band : shape.Bands()) {
     const int bottom = band.bottom + dy;
