@@ -70,6 +70,17 @@ class FreeTypeFont : public RealFont {
     return glyphs_[ch];
   }
 
+  int AdvanceOf(unsigned char ch) override {
+    if (made_[ch]) return glyphs_[ch].advance;
+    if (advances_[ch] < 0) {
+      FT_UInt index = FT_Get_Char_Index(face_, AnsiToUnicode(ch));
+      advances_[ch] = FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0
+                          ? 0
+                          : Round26(face_->glyph->metrics.horiAdvance) + boldExtra;
+    }
+    return advances_[ch];
+  }
+
   int boldExtra = 0;  // pixels a synthetic emboldening adds to each advance
 
  private:
@@ -106,6 +117,13 @@ class FreeTypeFont : public RealFont {
   bool rotated_ = false;
   std::array<Glyph, 256> glyphs_;
   std::array<bool, 256> made_{};
+  std::array<int, 256> advances_ = MakeUnmeasured();  // -1: not measured yet
+
+  static std::array<int, 256> MakeUnmeasured() {
+    std::array<int, 256> a;
+    a.fill(-1);
+    return a;
+  }
 };
 
 // A font with no face at all: every character is blank but measured, so
@@ -163,7 +181,7 @@ int AverageWidth(FreeTypeFont& font, FT_Face face, double scaleX) {
     return std::max(1, static_cast<int>(std::lround(os2->xAvgCharWidth * scaleX))) + font.boldExtra;
   }
   int sum = 0;
-  for (unsigned char c = 'a'; c <= 'z'; ++c) sum += font.GlyphFor(c).advance;
+  for (unsigned char c = 'a'; c <= 'z'; ++c) sum += font.AdvanceOf(c);
   return std::max(1, sum / 26);
 }
 

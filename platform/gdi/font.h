@@ -27,6 +27,8 @@ class RealFont {
  public:
   virtual ~RealFont() = default;
   virtual const Glyph& GlyphFor(unsigned char ch) = 0;
+  // The glyph's advance alone: for measuring, without rendering it.
+  virtual int AdvanceOf(unsigned char ch) { return GlyphFor(ch).advance; }
 
   std::string family;
   std::string style;

@@ -46,7 +46,7 @@ BOOL GetCharWidth(HDC handle, UINT first, UINT last, LPINT widths) {
   if (!dc || !widths || first > last || last > 255) return FALSE;
   RealFont& font = CurrentFont(*dc);
   for (UINT c = first; c <= last; ++c) {
-    widths[c - first] = font.GlyphFor(static_cast<unsigned char>(c)).advance;
+    widths[c - first] = font.AdvanceOf(static_cast<unsigned char>(c));
   }
   return TRUE;
 }

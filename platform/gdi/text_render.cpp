@@ -92,8 +92,7 @@ RealFont& CurrentFont(DeviceContext& dc) {
 
 int MeasureRun(RealFont& font, const char* text, int length) {
   int width = 0;
-  for (int i = 0; i < length; ++i)
-    width += font.GlyphFor(static_cast<unsigned char>(text[i])).advance;
+  for (int i = 0; i < length; ++i) width += font.AdvanceOf(static_cast<unsigned char>(text[i]));
   return width;
 }
 
