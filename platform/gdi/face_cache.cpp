@@ -114,6 +114,9 @@ bool Flag(std::string_view text, bool& value) {
 bool ParseLine(std::string_view line, FaceTable& faces) {
   const auto f = Split(line, '\t');
   if (f.size() != kFields || f[0].empty() || f[1].empty()) return false;
+  // Only what a write would give back: no carriage return in a text.
+  for (size_t i : {0, 1, 3, 4})
+    if (f[i].find('\r') != std::string_view::npos) return false;
   CachedFace face;
   long long index = 0, weight = 0;
   if (!Number(f[2], index) || !Number(f[5], weight) || !Flag(f[6], face.match.italic) ||

@@ -59,6 +59,8 @@ TEST(FaceCacheText, DamagedLinesAreLeftOutAndTheRestKept) {
       {"weight out of range", "faces 1 s\nB\t/f.ttf\t0\tF\tR\t4000\t0\t0\t10\t20\n" + good, 1},
       {"no final newline", "faces 1 s\n" + good.substr(0, good.size() - 1), 1},
       {"CR LF", "faces 1 s\r\n" + good, 0},
+      {"carriage return in a path", "faces 1 s\nB\t/f\r.ttf\t0\tF\tR\t400\t0\t0\t10\t20\n" + good,
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
