@@ -278,6 +278,10 @@ void KeepFace(const std::string& request, const FaceMatch& match) {
   WriteAll(cache.path, FormatFaceCache(cache.state, cache.faces));
 }
 
+bool FaceCacheInUse() {
+  return !Cache().path.empty();
+}
+
 void ForgetFaceCache() {
   Storage() = Loaded{};
 }

@@ -40,6 +40,8 @@ std::string FontconfigState();
 std::optional<FaceMatch> CachedFaceFor(const std::string& request);
 // Keeps a face fontconfig found and writes the file again.
 void KeepFace(const std::string& request, const FaceMatch& match);
+// Whether there is a cache file to keep faces in.
+bool FaceCacheInUse();
 // Forgets what was read, so the next use reads the file again (tests).
 void ForgetFaceCache();
 

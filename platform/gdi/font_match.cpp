@@ -161,6 +161,21 @@ std::vector<FaceStyle> ListInstalled() {
   return faces;
 }
 
+// The dialogs' faces (the dialog font, bold and regular), found while
+// fontconfig is open anyway: the first dialog of a run after fonts or
+// fontconfig changed then finds them kept and does not start it again.
+void KeepDialogFaces() {
+  if (!FaceCacheInUse()) return;
+  for (int weight : {FW_NORMAL, FW_BOLD}) {
+    LOGFONT dialogFont{};
+    std::strcpy(dialogFont.lfFaceName, "MS Sans Serif");
+    const Request request{FamiliesFor(dialogFont), weight, false};
+    if (remembered.count(request) || CachedFaceFor(request.Key())) continue;
+    const FaceMatch match = Match(request);
+    if (!match.file.empty()) KeepFace(request.Key(), match);
+  }
+}
+
 }  // namespace
 
 FaceMatch MatchFace(const LOGFONT& font) {
@@ -175,7 +190,10 @@ FaceMatch MatchFace(const LOGFONT& font) {
   FaceMatch match = cached ? *cached : Match(request);
   // A failed match is not kept: fontconfig may be there the next time.
   if (match.file.empty()) return match;
-  if (!cached) KeepFace(key, match);
+  if (!cached) {
+    KeepFace(key, match);
+    KeepDialogFaces();
+  }
   if (remembered.size() >= kRememberedMatches) remembered.clear();
   remembered.emplace(std::move(request), match);
   return match;
