@@ -35,6 +35,31 @@ bool X11Station::Append(Window target, const StationRecord& record) {
   return trap.error() == Success;
 }
 
+namespace {
+
+struct InboxOf {
+  Window window;
+  Atom inbox;
+};
+
+Bool IsChangeOf(Display*, XEvent* e, XPointer arg) {
+  const auto* of = reinterpret_cast<const InboxOf*>(arg);
+  return e->type == PropertyNotify && e->xproperty.window == of->window &&
+         e->xproperty.atom == of->inbox;
+}
+
+}  // namespace
+
+// The changes of the inbox that have already come are covered by the read
+// that follows (the server made them before it takes the read request):
+// one read serves a whole flood of appends instead of one read each.
+void X11Station::DropQueuedChanges(Window w) {
+  InboxOf of{w, conn_.atoms().ztInbox};
+  XEvent e;
+  while (XCheckIfEvent(conn_.display(), &e, IsChangeOf, reinterpret_cast<XPointer>(&of))) {
+  }
+}
+
 bool X11Station::HandleEvent(const XEvent& event, bool& message, Window& target) {
   if (event.type == DestroyNotify && watched_.count(event.xdestroywindow.window)) {
     watched_.erase(event.xdestroywindow.window);
@@ -44,7 +69,10 @@ bool X11Station::HandleEvent(const XEvent& event, bool& message, Window& target)
   if (event.type != PropertyNotify || event.xproperty.atom != conn_.atoms().ztInbox) return false;
   Window w = event.xproperty.window;
   if (w != window_ && !pump_.IsOurSurface(w)) return false;
-  if (event.xproperty.state == PropertyNewValue) ReadInbox(w);
+  if (event.xproperty.state == PropertyNewValue) {
+    DropQueuedChanges(w);
+    ReadInbox(w);
+  }
   RunQueue(message, target);
   return true;
 }

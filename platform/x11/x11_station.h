@@ -53,6 +53,7 @@ class X11Station final : public Station {
 
  private:
   bool Append(Window target, const StationRecord& record);
+  void DropQueuedChanges(Window w);
   void ReadInbox(Window w);
   void RunQueue(bool& message, Window& target);
   void Watch(Window w);

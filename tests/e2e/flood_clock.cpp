@@ -11,13 +11,19 @@
 // from a window of its own, never waiting for an acknowledgement, then
 // asks for the clock's title until it answers (the clock works through
 // the posts first). Prints "posted N" and "answered TEXT".
+//
+// "post RATE SECONDS" posts the clock WM_NULL at RATE messages a second for
+// SECONDS, in slices of 10 ms, then asks for its title until it answers.
+// Prints "posted N in MS ms" and "answered TEXT".
 #include <sys/mman.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "winapi.h"
 
@@ -40,6 +46,18 @@ bool EndsTheProgram(UINT message, UINT installer) {
          message == WM_ENDSESSION || message == installer;
 }
 
+// Asks for the clock's title until it answers (each ask waits up to 5 s).
+int AskTitle(HWND clock) {
+  char title[64] = "";
+  for (int tries = 0;
+       tries < 60 && !SendMessage(clock, WM_GETTEXT, sizeof title, reinterpret_cast<LPARAM>(title));
+       ++tries) {
+  }
+  std::printf("answered %s\n", title);
+  std::fflush(stdout);
+  return 0;
+}
+
 int FloodDde(HWND clock, int count, DWORD size) {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;
@@ -56,13 +74,25 @@ int FloodDde(HWND clock, int count, DWORD size) {
                           MAKELPARAM(0, HandleValue(commands)));
   std::printf("posted %d\n", posted);
   std::fflush(stdout);
-  char title[64] = "";
-  for (int tries = 0;
-       tries < 60 && !SendMessage(clock, WM_GETTEXT, sizeof title, reinterpret_cast<LPARAM>(title));
-       ++tries) {
+  return AskTitle(clock);
+}
+
+int FloodPosts(HWND clock, int rate, int seconds) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kSlicesPerSecond = 100;
+  const auto start = Clock::now();
+  const auto slice = std::chrono::milliseconds(1000 / kSlicesPerSecond);
+  long posted = 0;
+  for (int i = 0; i < seconds * kSlicesPerSecond; ++i) {
+    for (int n = 0; n < rate / kSlicesPerSecond; ++n)
+      posted += PostMessage(clock, WM_NULL, static_cast<WPARAM>(n), 0);
+    std::this_thread::sleep_until(start + slice * (i + 1));
   }
-  std::printf("answered %s\n", title);
-  return 0;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  std::printf("posted %ld in %ld ms\n", posted, static_cast<long>(ms));
+  std::fflush(stdout);
+  return AskTitle(clock);
 }
 
 }  // namespace
@@ -75,6 +105,8 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   DWORD size = 0;
   if (clock && words >> mode >> count >> size && mode == "dde" && size > 0)
     return FloodDde(clock, count, size);
+  if (clock && mode == "post" && count > 0 && size > 0)
+    return FloodPosts(clock, count, static_cast<int>(size));
   char* buffer = PointerLikeBuffer();
   if (!clock || !buffer) {
     std::printf("no window or no buffer\n");
