@@ -14,7 +14,8 @@
 # its first 5-second tick after the minute; a flood starts 3 s after the
 # clock and goes on past the minute. Runs:
 # - idle: no flood (the strip's lateness without a flood);
-# - post: flood_clock posts WM_NULL through the interface, RATE a second;
+# - post: two flood_clock programs post WM_NULL through the interface,
+#   RATE a second together;
 # - raw: zt_station_raw appends records to the clock's inbox as any X
 #   client can, RATE a second, whole ones and damaged ones in turn;
 # - batch: one append of RATE * SECONDS whole records.
@@ -64,7 +65,10 @@ strip() { "$bin/zt_screenshot" "$work/shot.png" >/dev/null 2>&1 && md5sum <"$wor
 flood() {
   case $1 in
     idle) sleep "$seconds"; echo "answered -" ;;
-    post) "$bin/flood_clock" post "$rate" "$seconds" ;;
+    post) # two senders: one alone waits for the server after every post
+      "$bin/flood_clock" post $((rate / 2)) "$seconds" &
+      "$bin/flood_clock" post $((rate / 2)) "$seconds"
+      wait ;;
     raw) "$bin/zt_station_raw" Zentraver flood "$rate" "$seconds" &&
       "$bin/flood_clock" post 1 1 | grep answered ;;
     batch) "$bin/zt_station_raw" Zentraver batch $((rate * seconds)) &&

@@ -15,8 +15,15 @@
 // "post RATE SECONDS" posts the clock WM_NULL at RATE messages a second for
 // SECONDS, in slices of 10 ms, then asks for its title until it answers.
 // Prints "posted N in MS ms" and "answered TEXT".
+//
+// "ddedie acked" opens a DDE conversation with the clock (service
+// "Zentraver", topic "Commands"), prints "acked" once the clock answered
+// and kills itself with SIGKILL; "ddedie executed" goes on to post an
+// EXECUTE of a command line the clock does not know, prints "executed" and
+// kills itself before the clock can answer.
 #include <sys/mman.h>
 
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +102,47 @@ int FloodPosts(HWND clock, int rate, int seconds) {
   return AskTitle(clock);
 }
 
+HWND ddeServer = nullptr;
+
+LRESULT CALLBACK PartnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DDE_ACK && !ddeServer) {
+    ddeServer = reinterpret_cast<HWND>(wParam);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+int DieInConversation(const std::string& stage) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = PartnerProc;
+  wc.lpszClassName = "DyingPartner";
+  RegisterClass(&wc);
+  HWND self = CreateWindow("DyingPartner", "DyingPartner", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           nullptr, nullptr);
+  const ATOM service = GlobalAddAtom("Zentraver"), topic = GlobalAddAtom("Commands");
+  SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, reinterpret_cast<WPARAM>(self),
+              MAKELONG(service, topic));
+  if (!ddeServer) {
+    std::printf("no answer\n");
+    return 1;
+  }
+  if (stage == "executed") {
+    static const char kLine[] = "/nothing-the-clock-knows";
+    HGLOBAL commands = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, sizeof kLine);
+    std::memcpy(GlobalLock(commands), kLine, sizeof kLine);
+    GlobalUnlock(commands);
+    if (!PostMessage(ddeServer, WM_DDE_EXECUTE, reinterpret_cast<WPARAM>(self),
+                     MAKELPARAM(0, HandleValue(commands)))) {
+      std::printf("not posted\n");
+      return 1;
+    }
+  }
+  std::printf("%s\n", stage.c_str());
+  std::fflush(stdout);
+  raise(SIGKILL);
+  return 0;
+}
+
 }  // namespace
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
@@ -105,6 +153,12 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   DWORD size = 0;
   if (clock && words >> mode >> count >> size && mode == "dde" && size > 0)
     return FloodDde(clock, count, size);
+  if (clock && mode == "ddedie") {
+    std::istringstream again(commandLine);
+    std::string stage;
+    again >> mode >> stage;
+    return DieInConversation(stage);
+  }
   if (clock && mode == "post" && count > 0 && size > 0)
     return FloodPosts(clock, count, static_cast<int>(size));
   char* buffer = PointerLikeBuffer();

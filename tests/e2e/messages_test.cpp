@@ -4,6 +4,8 @@
 // request for its title into the sender's buffer within the sender's size,
 // and still ends properly on the installer's message. Another posts it
 // large DDE command blocks without end: the clock keeps little of them.
+// Others flood its window station with records, whole and damaged, while
+// DDE partners die in the middle of their conversations with it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -127,6 +129,66 @@ TEST(ClockProgram, ADdeFloodLeavesTheClockLittleOfIt) {
 
   int status = -1;
   EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
+  EXPECT_EQ(clock.Wait(10000), 0);
+  unsetenv("ZT_DRIVE_C");
+}
+
+// 10,000 records a second for 20 s, half through the interface and half
+// written raw into the inbox, whole and damaged in turn, from 3 s before
+// the minute on; two DDE partners killed in the middle of a conversation.
+// Before one read of the inbox covered every change already queued, the
+// clock read the inbox once per record, fell ever further behind, did not
+// tick until the flood was over and kept some 37 MB of it.
+TEST(ClockProgram, AStationFloodAndDdePartnersThatDieLeaveItRunningAndTicking) {
+  zt::test::TempDir dir;
+  zt::test::XvfbServer server(kScreenWidth, kScreenHeight);
+  ASSERT_TRUE(server.running());
+  const fs::path program =
+      Install(dir, "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nTimeDisplay=1\n");
+  ClockStartsAt start("2027-03-10 10:00:50");
+  Child clock({program.string()});
+  ASSERT_TRUE(WaitUntilShown("Zentraver"));
+  const auto minute = std::chrono::steady_clock::now() + std::chrono::seconds(9);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const std::vector<uint32_t> before = Strip(dir.path());
+  ASSERT_FALSE(before.empty());
+  const long idle = ResidentKib(clock.pid());
+  ASSERT_GT(idle, 0);
+
+  const std::string bin = zt::test::BinaryDir();
+  Child posts({bin + "/flood_clock", "post", "5000", "20"});
+  Child raw({bin + "/zt_station_raw", "Zentraver", "flood", "5000", "20"});
+  for (const char* stage : {"acked", "executed"}) {
+    int status = 0;
+    EXPECT_EQ(RunOutput({bin + "/flood_clock", "ddedie", stage}, &status),
+              std::string(stage) + "\n");
+  }
+
+  bool turned = false;
+  while (!turned && std::chrono::steady_clock::now() < minute + std::chrono::seconds(60)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    turned = Strip(dir.path()) != before;
+  }
+  EXPECT_TRUE(turned) << "the strip stood still";
+  EXPECT_EQ(posts.Wait(0), -1) << "the strip turned only once the flood was over";
+  EXPECT_NE(raw.WaitFor("wrote ", 120000), "");
+  EXPECT_NE(posts.WaitFor("posted ", 120000), "");
+  EXPECT_EQ(posts.WaitFor("answered ", 120000), "answered Zentraver");
+  EXPECT_EQ(posts.Wait(10000), 0);
+  EXPECT_EQ(raw.Wait(10000), 0);
+  ASSERT_EQ(clock.Wait(0), -1) << "the clock ended";
+
+  long after = ResidentKib(clock.pid());
+  for (int i = 0; i < 50 && kResidentMemoryMeans && after - idle >= 8 * 1024; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    after = ResidentKib(clock.pid());
+  }
+  if (kResidentMemoryMeans) {
+    EXPECT_LT(after - idle, 8 * 1024) << "KiB kept: " << after - idle;
+  }
+
+  int status = -1;
+  EXPECT_EQ(RunOutput({bin + "/send_installer_message"}, &status), "sent 0\n");
   EXPECT_EQ(clock.Wait(10000), 0);
   unsetenv("ZT_DRIVE_C");
 }
