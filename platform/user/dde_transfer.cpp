@@ -171,6 +171,11 @@ void SettleAckedCopy(const DdeOutgoing& out, WORD status) {
   copies.erase(it);
 }
 
+void FreeCopy(WORD block) {
+  GlobalFree(H(block));
+  std::erase_if(TheBooks().copies, [&](const Copy& c) { return c.block == block; });
+}
+
 void FreeCopiesOf(HWND local, SurfaceId partner) {
   auto& copies = TheBooks().copies;
   std::erase_if(copies, [&](const Copy& c) {
@@ -333,17 +338,16 @@ void DdeFinish(const DdeOutgoing& out, bool delivered) {
     FreeCopiesOf(out.local, out.partner);
     ForgetGiven(out.local, out.partner);
   }
+  // The client frees the command block an ACK hands back; one that cannot
+  // be reached any more (it died) never will, and its copy would stay here.
+  if (out.message == WM_DDE_ACK && out.returnedCopy) {
+    FreeCopy(out.returnedCopy);
+    return;
+  }
   if (!delivered) return;  // the program still owns what it tried to send
   Books& books = TheBooks();
   switch (out.message) {
-    case WM_DDE_ACK:
-      if (out.returnedCopy) {
-        GlobalFree(H(out.returnedCopy));
-        std::erase_if(books.copies, [&](const Copy& c) { return c.block == out.returnedCopy; });
-      } else {
-        SettleAckedCopy(out, out.flags);
-      }
-      return;
+    case WM_DDE_ACK: SettleAckedCopy(out, out.flags); return;
     case WM_DDE_TERMINATE: return;
     default: break;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "backend/station.h"
@@ -33,7 +34,7 @@ class FakeStation : public Station {
   std::string SurfaceTitle(SurfaceId) override { return {}; }
   SurfaceId FocusedSurface() override { return 0; }
   bool Post(const StationMessage& m) override {
-    if (m.payload.size() > kMaxStationPayload) return false;
+    if (m.payload.size() > kMaxStationPayload || gone.count(m.target)) return false;
     posted.push_back(m);
     return true;
   }
@@ -45,6 +46,7 @@ class FakeStation : public Station {
   void SetHandler(StationHandler* h) override { handler = h; }
 
   std::vector<StationMessage> posted;
+  std::set<SurfaceId> gone;  // windows a post no longer reaches
   StationHandler* handler = nullptr;
 };
 
@@ -183,6 +185,17 @@ TEST_F(DdeBooksTest, ServersCopyOfACommandBlockGoesWithTheAckAndNamesTheClientsH
   EXPECT_NE(GlobalFlags(copy) & GMEM_DDESHARE, 0u);
   ASSERT_TRUE(PostMessage(Partner(), WM_DDE_ACK, Self(), MAKELPARAM(0x8000, W(copy))));
   EXPECT_EQ(station_.posted.back().lParam, MAKELPARAM(0x8000, 0x1234));
+  EXPECT_EQ(GlobalSize(copy), 0u);
+}
+
+// A client killed after its EXECUTE: the ACK cannot reach it, and before
+// the copy was freed here every such client left one block behind for good,
+// counted against the bound of all partners together.
+TEST_F(DdeBooksTest, ACommandBlockGoesWhenTheAckCannotReachAClientThatDied) {
+  HGLOBAL copy = H(HIWORD(Arrive(WM_DDE_EXECUTE, MAKELPARAM(0, 0x1234), {1, 'A', 0})));
+  ASSERT_EQ(GlobalSize(copy), 2u);
+  station_.gone.insert(kPartner);
+  EXPECT_FALSE(PostMessage(Partner(), WM_DDE_ACK, Self(), MAKELPARAM(0x8000, W(copy))));
   EXPECT_EQ(GlobalSize(copy), 0u);
 }
 
