@@ -22,6 +22,9 @@ bool MaybeRemote(HWND hwnd) {
 }
 
 constexpr size_t kMaxCarriedText = 4096;
+// A message another program posts is dropped while this many wait in the
+// queue: a program that floods this one costs it bounded memory.
+constexpr size_t kMaxQueuedFromOthers = 10000;
 // The largest text answer a window gives another program.
 constexpr size_t kMaxTextAnswer = 0x10000;
 
@@ -93,6 +96,7 @@ class Handler : public StationHandler {
     HWND target = ToHwnd(m.target);
     Crossing crossing = CrossingOf(m.message);
     if (!Find(target) || crossing == Crossing::Refused) return 0;
+    if (!m.sent && UserState().posted.size() >= kMaxQueuedFromOthers) return 0;
     auto wParam = static_cast<WPARAM>(m.wParam);
     auto lParam = static_cast<LPARAM>(m.lParam);
     if (crossing == Crossing::Dde && !DdeArrive(m, target, lParam)) return 0;

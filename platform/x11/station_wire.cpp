@@ -37,28 +37,34 @@ void AppendRecord(std::string& out, const StationRecord& r) {
   out.append(r.message.payload.begin(), r.message.payload.end());
 }
 
+int DecodeRecordAt(const std::string& in, size_t& at, StationRecord& r) {
+  if (in.size() - at < kHeaderBytes) return 0;
+  if (Get(in, at, 4) != kMagic) return -1;
+  uint32_t kind = static_cast<uint32_t>(Get(in, at, 4));
+  r.serial = static_cast<uint32_t>(Get(in, at, 4));
+  r.replyTo = static_cast<uint32_t>(Get(in, at, 4));
+  r.message.source = static_cast<uint32_t>(Get(in, at, 4));
+  r.message.message = static_cast<uint32_t>(Get(in, at, 4));
+  r.message.wParam = Get(in, at, 8);
+  r.message.lParam = static_cast<int64_t>(Get(in, at, 8));
+  uint64_t length = Get(in, at, 4);
+  if (!KnownKind(kind) || length > kMaxStationPayload) return -1;
+  if (length > in.size() - at) return 0;
+  r.kind = static_cast<RecordKind>(kind);
+  r.message.sent = r.kind == RecordKind::Send;
+  r.message.payload.assign(in.begin() + static_cast<std::ptrdiff_t>(at),
+                           in.begin() + static_cast<std::ptrdiff_t>(at + length));
+  at += length;
+  return 1;
+}
+
 std::vector<StationRecord> DecodeRecords(const std::string& in) {
   std::vector<StationRecord> records;
-  size_t at = 0;
-  while (in.size() - at >= kHeaderBytes) {
-    if (Get(in, at, 4) != kMagic) break;
-    uint32_t kind = static_cast<uint32_t>(Get(in, at, 4));
-    StationRecord r;
-    r.serial = static_cast<uint32_t>(Get(in, at, 4));
-    r.replyTo = static_cast<uint32_t>(Get(in, at, 4));
-    r.message.source = static_cast<uint32_t>(Get(in, at, 4));
-    r.message.message = static_cast<uint32_t>(Get(in, at, 4));
-    r.message.wParam = Get(in, at, 8);
-    r.message.lParam = static_cast<int64_t>(Get(in, at, 8));
-    uint64_t length = Get(in, at, 4);
-    if (!KnownKind(kind) || length > kMaxStationPayload || length > in.size() - at) break;
-    r.kind = static_cast<RecordKind>(kind);
-    r.message.sent = r.kind == RecordKind::Send;
-    r.message.payload.assign(in.begin() + static_cast<std::ptrdiff_t>(at),
-                             in.begin() + static_cast<std::ptrdiff_t>(at + length));
-    at += length;
+  bool damaged = false;
+  DecodeSomeRecords(in, damaged, [&](StationRecord&& r) {
     records.push_back(std::move(r));
-  }
+    return true;
+  });
   return records;
 }
 

@@ -156,6 +156,26 @@ std::string Connection::ReadProperty(Window w, Atom property, Atom* type, bool r
   return out;
 }
 
+std::string Connection::ReadPropertyPart(Window w, Atom property, size_t offset, size_t maxBytes,
+                                         bool remove, Atom* type, size_t* left) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  ErrorTrap trap(display_);
+  if (XGetWindowProperty(display_, w, property, static_cast<long>(offset / 4),
+                         static_cast<long>(maxBytes / 4), remove ? True : False, AnyPropertyType,
+                         &actualType, &format, &count, &after, &data) == Success &&
+      data && format == 8)
+    out.assign(reinterpret_cast<char*>(data), count);
+  if (data) XFree(data);
+  trap.error();
+  *type = actualType;
+  *left = after;
+  return out;
+}
+
 bool Connection::WindowManagerRunning() {
   auto windowOf = [&](Window w) -> Window {
     Atom type = None;

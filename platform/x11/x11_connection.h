@@ -50,6 +50,11 @@ class Connection {
 
   // Reads a whole property; empty when absent. `type` receives its type.
   std::string ReadProperty(Window w, Atom property, Atom* type = nullptr, bool remove = false);
+  // At most `maxBytes` of an 8-bit property from byte `offset` (a multiple
+  // of 4); `left` tells how many bytes follow. With `remove` the server
+  // deletes the property in the read that reaches its end.
+  std::string ReadPropertyPart(Window w, Atom property, size_t offset, size_t maxBytes, bool remove,
+                               Atom* type, size_t* left);
 
  private:
   Display* display_ = nullptr;

@@ -77,19 +77,52 @@ bool X11Station::HandleEvent(const XEvent& event, bool& message, Window& target)
   return true;
 }
 
+// The inbox is read in pieces, so a huge one costs only a piece at a time;
+// the read that reaches its end deletes it in the same request, so what
+// others append meanwhile is read too, never lost. Records beyond the
+// bound of those waiting are dropped with the rest of the inbox, as is
+// everything after a damaged record.
 void X11Station::ReadInbox(Window w) {
-  Atom type = None;
-  std::string bytes = conn_.ReadProperty(w, conn_.atoms().ztInbox, &type, true);
-  if (type != conn_.atoms().ztRecord) return;
-  for (StationRecord& r : DecodeRecords(bytes)) {
-    if (r.kind == RecordKind::Reply) {
-      if (waiting_.count(r.serial)) replies_[r.serial] = std::move(r.message);
-      continue;
+  constexpr size_t kPieceBytes = 256 * 1024;
+  Display* d = conn_.display();
+  const Atom inbox = conn_.atoms().ztInbox;
+  std::string bytes;  // the start of a record cut by the last piece
+  for (size_t offset = 0;;) {
+    Atom type = None;
+    size_t left = 0;
+    const std::string piece =
+        conn_.ReadPropertyPart(w, inbox, offset, kPieceBytes, true, &type, &left);
+    if (type == None) return;
+    bool damaged = type != conn_.atoms().ztRecord;
+    bool full = false;
+    if (!damaged) {
+      offset += piece.size();
+      bytes += piece;
+      bytes.erase(0, DecodeSomeRecords(bytes, damaged, [&](StationRecord&& r) {
+                    full = !Take(w, std::move(r));
+                    return !full;
+                  }));
     }
-    if (w == window_) continue;  // only replies come to the station window
-    r.message.target = static_cast<SurfaceId>(w);
-    queue_.push_back(std::move(r));
+    if (left == 0) return;  // the server deleted the inbox with this read
+    if (damaged || full) {
+      XDeleteProperty(d, w, inbox);
+      return;
+    }
   }
+}
+
+// A record that came to `w`: false when the queue has no room for it.
+bool X11Station::Take(Window w, StationRecord&& r) {
+  if (r.kind == RecordKind::Reply) {
+    if (waiting_.count(r.serial)) replies_[r.serial] = std::move(r.message);
+    return true;
+  }
+  if (w == window_) return true;  // only replies come to the station window
+  if (queue_.size() >= kMaxQueuedRecords || queuedBytes_ > kMaxQueuedBytes) return false;
+  r.message.target = static_cast<SurfaceId>(w);
+  queuedBytes_ += r.message.payload.size();
+  queue_.push_back(std::move(r));
+  return true;
 }
 
 // Messages are handled one at a time from a queue, so a handler that runs
@@ -98,6 +131,7 @@ void X11Station::RunQueue(bool& message, Window& target) {
   while (!queue_.empty()) {
     StationRecord r = std::move(queue_.front());
     queue_.pop_front();
+    queuedBytes_ -= r.message.payload.size();
     StationRecord reply;
     int64_t result = handler_ ? handler_->OnStationMessage(r.message, reply.message.payload) : 0;
     message = true;

@@ -55,6 +55,7 @@ class X11Station final : public Station {
   bool Append(Window target, const StationRecord& record);
   void DropQueuedChanges(Window w);
   void ReadInbox(Window w);
+  bool Take(Window w, StationRecord&& record);
   void RunQueue(bool& message, Window& target);
   void Watch(Window w);
   // Top-level client windows of every program, top first.
@@ -69,7 +70,12 @@ class X11Station final : public Station {
   Window window_ = 0;
   StationHandler* handler_ = nullptr;
   uint32_t nextSerial_ = 1;
-  std::deque<StationRecord> queue_;             // posts and sends not yet handled
+  // Posts and sends not yet handled, and their payloads' bytes: a flood
+  // beyond the bounds is dropped.
+  static constexpr size_t kMaxQueuedRecords = 10000;
+  static constexpr size_t kMaxQueuedBytes = 8 << 20;
+  std::deque<StationRecord> queue_;
+  size_t queuedBytes_ = 0;
   std::set<uint32_t> waiting_;                  // serials of sends waiting for replies
   std::map<uint32_t, StationMessage> replies_;  // result in lParam, and a payload
   std::set<Window> watched_;                    // other programs' windows we know the end of

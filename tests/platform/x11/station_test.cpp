@@ -148,6 +148,29 @@ TEST_F(StationTest, PostsKeepTheirOrder) {
   for (int i = 0; i < 20; ++i) EXPECT_EQ(messages_[i].wParam, static_cast<uint64_t>(i));
 }
 
+// Any client may write the inbox: 30,000 records in one append are read in
+// pieces and only the first 10,000 wait to be handled; damage, a record
+// over the payload limit and a property of another type are dropped; the
+// inbox then works as before.
+TEST_F(StationTest, AnInboxWrittenByAnyClientCostsBoundedMemory) {
+  const std::string raw = BinaryDir() + "/zt_station_raw";
+  EXPECT_EQ(RunOutput({raw, "Station test", "batch", "30000"}),
+            "wrote 30000 records in 1 appends (0 refused)\n");
+  ASSERT_TRUE(PumpUntil([&] { return messages_.size() >= 10000; }));
+  Settle();
+  EXPECT_EQ(messages_.size(), 10000u);
+  for (size_t i = 0; i < messages_.size(); i += 999) EXPECT_EQ(messages_[i].wParam, i);
+
+  messages_.clear();
+  EXPECT_NE(RunOutput({raw, "Station test", "damaged"}), "");
+  Settle();
+  ASSERT_EQ(messages_.size(), 1u) << "the whole record before the damage";
+  EXPECT_EQ(messages_[0].message, 0u);
+  EXPECT_TRUE(station_->Post(To(mine_, kEcho, 5)));
+  ASSERT_TRUE(Arrives(kEcho));
+  EXPECT_EQ(Received(kEcho).wParam, 5u);
+}
+
 TEST_F(StationTest, BroadcastReachesEveryProgram) {
   SurfaceId peer = StartPeer(peer_, {"serve", "Peer", "PeerClass"});
   ASSERT_NE(peer, 0u);

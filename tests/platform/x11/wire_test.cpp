@@ -65,5 +65,40 @@ TEST(StationWire, DamagedDataEndsTheBatch) {
   for (const Case& c : cases) EXPECT_EQ(DecodeRecords(c.bytes).size(), c.records) << c.what;
 }
 
+// The inbox is read in pieces: a record cut anywhere by a piece's end
+// waits for its rest, and damage is told apart from a cut.
+TEST(StationWire, RecordsCutIntoPiecesDecodeAsWhole) {
+  std::string first, whole;
+  AppendRecord(first, Sample(RecordKind::Post, "first"));
+  whole = first;
+  AppendRecord(whole, Sample(RecordKind::Send, std::string(300, 'p')));
+  for (size_t cut = 0; cut <= whole.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    std::vector<StationRecord> got;
+    auto take = [&](StationRecord&& r) {
+      got.push_back(std::move(r));
+      return true;
+    };
+    bool damaged = true;
+    std::string bytes = whole.substr(0, cut);
+    bytes.erase(0, DecodeSomeRecords(bytes, damaged, take));
+    EXPECT_FALSE(damaged);
+    bytes += whole.substr(cut);
+    EXPECT_EQ(DecodeSomeRecords(bytes, damaged, take), bytes.size());
+    EXPECT_FALSE(damaged);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].message.payload.size(), 300u);
+  }
+  std::string bad = whole + "garbage that is long enough to be a header....";
+  bool damaged = false;
+  size_t taken = 0;
+  EXPECT_EQ(DecodeSomeRecords(bad, damaged, [&](StationRecord&&) { return ++taken < 2; }),
+            first.size())
+      << "a record refused is not used";
+  EXPECT_FALSE(damaged);
+  EXPECT_EQ(DecodeSomeRecords(bad, damaged, [](StationRecord&&) { return true; }), whole.size());
+  EXPECT_TRUE(damaged);
+}
+
 }  // namespace
 }  // namespace zt::x11
