@@ -1,7 +1,9 @@
 // The window station's records and name table as any X client on the
 // display can write them into a property: decoding takes only well-formed
 // records, each within the payload limit, and writing them out again and
-// decoding gives the same records; the name table gives only whole names.
+// decoding gives the same records; read in two pieces (as the inbox is
+// read), the same records as read whole; the name table gives only whole
+// names.
 #include <cstdlib>
 #include <string>
 
@@ -30,6 +32,27 @@ void CheckRecords(const std::string& bytes) {
     if (!SameRecord(records[i], decoded[i])) std::abort();
 }
 
+// The inbox read in two pieces cut at `cut`: what the first piece leaves
+// waits for the second, and together they give what the whole gives.
+void CheckPieces(const std::string& bytes, size_t cut) {
+  const auto whole = zt::x11::DecodeRecords(bytes);
+  std::vector<zt::x11::StationRecord> got;
+  auto take = [&](zt::x11::StationRecord&& r) {
+    got.push_back(std::move(r));
+    return true;
+  };
+  bool damaged = false;
+  std::string pending = bytes.substr(0, cut);
+  pending.erase(0, zt::x11::DecodeSomeRecords(pending, damaged, take));
+  if (!damaged) {
+    pending += bytes.substr(cut);
+    zt::x11::DecodeSomeRecords(pending, damaged, take);
+  }
+  if (got.size() != whole.size()) std::abort();
+  for (size_t i = 0; i < got.size(); ++i)
+    if (!SameRecord(got[i], whole[i])) std::abort();
+}
+
 void CheckNameTable(const std::string& raw) {
   std::string joined;
   for (const std::string& name : zt::x11::SplitNameTable(raw)) {
@@ -47,6 +70,7 @@ void CheckNameTable(const std::string& raw) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   CheckRecords(bytes);
+  if (size > 0) CheckPieces(bytes.substr(1), data[0] * bytes.size() / 256);
   CheckNameTable(bytes);
   return 0;
 }
