@@ -174,6 +174,8 @@ TEST_F(StationTest, NoMessageFromAnotherProgramHasItsPointerFollowed) {
       m.message = number;
       if (!sent && number == WM_QUIT) continue;  // would end the pump, as it ends a program
       station.handler->OnStationMessage(m, reply_);
+      // The queue takes at most 10,000 posts from other programs at a time.
+      if (number % 0x1000 == 0xFFF) headless::PumpUntilIdle();
     }
     headless::PumpUntilIdle();
   }
@@ -205,6 +207,21 @@ struct TextAnswerCase {
   const char* answer;
   int64_t result;
 };
+
+// A program that posts without end costs this one a queue of at most
+// 10,000 of its messages; once the queue has room, posts arrive again.
+TEST_F(StationTest, AnotherProgramsPostsWaitInABoundedQueue) {
+  HWND w = Popup(0, 0, 10, 10);
+  StationMessage m;
+  m.target = static_cast<SurfaceId>(HandleValue(w));
+  m.message = WM_USER + 1;
+  for (int i = 0; i < 10005; ++i) station.handler->OnStationMessage(m, reply_);
+  headless::PumpUntilIdle();
+  EXPECT_EQ(Count(WM_USER + 1, w), 10000);
+  station.handler->OnStationMessage(m, reply_);
+  headless::PumpUntilIdle();
+  EXPECT_EQ(Count(WM_USER + 1, w), 10001);
+}
 
 TEST_F(StationTest, AWindowsTextGoesBackToAnotherProgramInTheReply) {
   HWND w = Popup(0, 0, 10, 10, WS_POPUP | WS_VISIBLE, nullptr, "Probe", "Zentraver");
