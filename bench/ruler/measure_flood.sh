@@ -22,7 +22,7 @@
 # Lateness: the time from the minute to the first screenshot in which the
 # strip differs (screenshots every 50 ms or so); it includes the wait for
 # the tick (0 to 5 s). Memory: VmRSS before the flood, its highest reading
-# (every 0.2 s) while the flood runs, and 2 s after the flood's last
+# (at least every 0.2 s) while the flood runs, and 2 s after the flood's last
 # record was answered.
 set -euo pipefail
 rate=${1:-10000}
