@@ -145,6 +145,8 @@ TEST(ClockProgram, AStationFloodAndDdePartnersThatDieLeaveItRunningAndTicking) {
   ASSERT_TRUE(server.running());
   const fs::path program =
       Install(dir, "[Zentraver]\nLastVersionRun=1\nDisplayFirstTimeMsg=0\nTimeDisplay=1\n");
+  // The minute turns some ten seconds after the start, well inside the
+  // flood's 30 seconds even on a loaded machine.
   ClockStartsAt start("2027-03-10 10:00:50");
   Child clock({program.string()});
   ASSERT_TRUE(WaitUntilShown("Zentraver"));
@@ -156,8 +158,8 @@ TEST(ClockProgram, AStationFloodAndDdePartnersThatDieLeaveItRunningAndTicking) {
   ASSERT_GT(idle, 0);
 
   const std::string bin = zt::test::BinaryDir();
-  Child posts({bin + "/flood_clock", "post", "5000", "20"});
-  Child raw({bin + "/zt_station_raw", "Zentraver", "flood", "5000", "20"});
+  Child posts({bin + "/flood_clock", "post", "5000", "30"});
+  Child raw({bin + "/zt_station_raw", "Zentraver", "flood", "5000", "30"});
   for (const char* stage : {"acked", "executed"}) {
     int status = 0;
     EXPECT_EQ(RunOutput({bin + "/flood_clock", "ddedie", stage}, &status),
