@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "install/pm_group.h"
+
 TitleWindow::TitleWindow(std::function<void(TitleWindow&)> startInstall)
     : Window(nullptr, "Install"),
       startInstall_(std::move(startInstall)),
@@ -47,6 +49,10 @@ void TitleWindow::OnTimer(winobj::Message&) {
 
 void TitleWindow::OnStartInstall(winobj::Message&) {
   if (startInstall_) startInstall_(*this);
+}
+
+void TitleWindow::OnDde(winobj::Message& m) {
+  HandleProgManDde(Handle(), m.number, m.wParam, m.lParam);
 }
 
 void TitleWindow::Paint(HDC dc, const PAINTSTRUCT&) {

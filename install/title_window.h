@@ -35,9 +35,14 @@ class TitleWindow : public winobj::Window {
  private:
   void OnTimer(winobj::Message& m);
   void OnStartInstall(winobj::Message& m);
+  // The Program Manager conversation's answers (pm_group.h).
+  void OnDde(winobj::Message& m);
   using Table =
       winobj::ResponseTable<TitleWindow, winobj::OnMessage<WM_TIMER, &TitleWindow::OnTimer>,
-                            winobj::OnMessage<WM_STARTINSTALL, &TitleWindow::OnStartInstall>>;
+                            winobj::OnMessage<WM_STARTINSTALL, &TitleWindow::OnStartInstall>,
+                            winobj::OnMessage<WM_DDE_ACK, &TitleWindow::OnDde>,
+                            winobj::OnMessage<WM_DDE_DATA, &TitleWindow::OnDde>,
+                            winobj::OnMessage<WM_DDE_TERMINATE, &TitleWindow::OnDde>>;
 
   std::function<void(TitleWindow&)> startInstall_;
   HBITMAP titlePicture_;
