@@ -36,6 +36,9 @@
 #if __has_include("winapi/exec.h")
 #include "winapi/exec.h"
 #endif
+#if __has_include("winapi/shell.h")
+#include "winapi/shell.h"
+#endif
 #if __has_include("winapi/dde.h")
 #include "winapi/dde.h"
 #endif

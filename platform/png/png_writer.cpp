@@ -18,7 +18,16 @@ struct FileCloser {
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& pixels,
               std::string& error) {
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<size_t>(width) * height) {
+  return WritePngWithAlpha(path, width, height, pixels, {}, error);
+}
+
+bool WritePngWithAlpha(const std::string& path, int width, int height,
+                       const std::vector<uint32_t>& pixels, const std::vector<uint8_t>& alpha,
+                       std::string& error) {
+  const size_t count = static_cast<size_t>(width) * height;
+  const bool withAlpha = !alpha.empty();
+  const int channels = withAlpha ? 4 : 3;
+  if (width <= 0 || height <= 0 || pixels.size() < count || (withAlpha && alpha.size() < count)) {
     error = "no pixels";
     return false;
   }
@@ -34,7 +43,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     error = "out of memory";
     return false;
   }
-  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+  std::vector<png_byte> row(static_cast<size_t>(width) * channels);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     error = path + ": write failed";
@@ -42,15 +51,18 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-      row[x * 3] = static_cast<png_byte>(p >> 16);
-      row[x * 3 + 1] = static_cast<png_byte>(p >> 8);
-      row[x * 3 + 2] = static_cast<png_byte>(p);
+      const size_t at = static_cast<size_t>(y) * width + x;
+      const uint32_t p = pixels[at];
+      png_byte* out = &row[static_cast<size_t>(x) * channels];
+      out[0] = static_cast<png_byte>(p >> 16);
+      out[1] = static_cast<png_byte>(p >> 8);
+      out[2] = static_cast<png_byte>(p);
+      if (withAlpha) out[3] = alpha[at];
     }
     png_write_row(png, row.data());
   }
