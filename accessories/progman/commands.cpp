@@ -82,7 +82,10 @@ bool ParseProgManCommands(const std::string& text, std::vector<PMCommand>& comma
   Reader r{text};
   r.SkipBlanks();
   while (!r.AtEnd()) {
-    if (commands.size() == kMaxCommands) return false;
+    if (commands.size() == kMaxCommands) {
+      commands.clear();
+      return false;
+    }
     commands.emplace_back();
     if (!ReadCommand(r, commands.back())) {
       commands.clear();

@@ -16,7 +16,7 @@ bool Same(const std::string& a, const char* b) {
 }
 
 bool ValidName(const std::string& name) {
-  return !name.empty() && name.size() <= kMaxGroupName;
+  return !name.empty() && name.size() <= kMaxNameLength;
 }
 
 PMGroup* Current() {
@@ -29,7 +29,7 @@ bool CreateGroup(const Args& a) {
   if (a.empty() || a.size() > 2 || !ValidName(a[0])) return false;
   int k = FindGroup(a[0]);
   if (k < 0) {
-    if (pmGroups.size() >= kMaxGroups) return false;
+    if (pmGroups.size() >= kMaxGroupCount) return false;
     PMGroup group{a[0], FreeGroupFile(), {}};
     if (group.file.empty() || SaveGroup(group) != 0) return false;
     pmGroups.push_back(group);
@@ -56,14 +56,14 @@ bool ShowGroup(const Args& a) {
 
 bool AddItem(const Args& a) {
   PMGroup* group = Current();
-  if (!group || a.empty() || a[0].empty() || group->items.size() >= kMaxItems) return false;
+  if (!group || a.empty() || a[0].empty() || group->items.size() >= kMaxItemCount) return false;
   PMItem item;
   item.command = a[0];
   item.title = a.size() > 1 && !a[1].empty() ? a[1] : DefaultTitle(a[0]);
   if (a.size() > 2) item.iconPath = a[2];
   if (a.size() > 3) item.iconIndex = std::atoi(a[3].c_str());
   if (a.size() > 6) item.directory = a[6];
-  if (item.title.empty() || item.title.size() > kMaxGroupName) return false;
+  if (item.title.empty() || item.title.size() > kMaxNameLength) return false;
   group->items.push_back(item);
   if (SaveGroup(*group) != 0) {
     group->items.pop_back();

@@ -21,10 +21,10 @@ std::string ItemSection(size_t k) {
 bool ReadGroup(const std::string& file, PMGroup& group) {
   if (DosGetFileAttributes(file.c_str()) < 0) return false;
   group.file = file;
-  group.name = Read("Group", "Name", file).substr(0, kMaxGroupName);
+  group.name = Read("Group", "Name", file).substr(0, kMaxNameLength);
   if (group.name.empty()) return false;
   const size_t count = GetPrivateProfileInt("Group", "Count", 0, file.c_str());
-  for (size_t k = 0; k < count && k < kMaxItems; ++k) {
+  for (size_t k = 0; k < count && k < kMaxItemCount; ++k) {
     const std::string section = ItemSection(k);
     PMItem item;
     item.title = Read(section.c_str(), "Title", file);
@@ -59,7 +59,7 @@ std::string WindowsFile(const std::string& name) {
 void LoadGroups() {
   pmGroups.clear();
   const std::string ini = WindowsFile("PROGMAN.INI");
-  for (size_t n = 1; n <= kMaxGroups; ++n) {
+  for (size_t n = 1; n <= kMaxGroupCount; ++n) {
     const std::string file = Read("Groups", ("Group" + std::to_string(n)).c_str(), ini);
     if (file.empty()) continue;
     PMGroup group;

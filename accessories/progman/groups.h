@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-constexpr size_t kMaxGroupName = 79;
-constexpr size_t kMaxGroups = 100;
-constexpr size_t kMaxItems = 200;
+constexpr size_t kMaxNameLength = 79;
+constexpr size_t kMaxGroupCount = 100;
+constexpr size_t kMaxItemCount = 200;
 
 struct PMItem {
   std::string title;
