@@ -7,11 +7,12 @@
 #include "install/group_dialog.h"
 #include "install/install_log.h"
 #include "install/install_state.h"
+#include "install/progman_start.h"
 #include "install/sequence.h"
 #include "winapi/dde.h"
 
 PMGroupState pmGroupState;
-PMGroupSeams pmGroupSeams;
+PMGroupSeams pmGroupSeams{MessageBox, nullptr, kProgManWaitMs, StartProgManShell};
 
 namespace {
 
@@ -56,6 +57,39 @@ void Initiate(HWND title) {
   S().initiating = false;
   if (application) GlobalDeleteAtom(application);
   if (topic) GlobalDeleteAtom(topic);
+}
+
+bool retryDue = false;
+void RetryDue(HWND, UINT, UINT, DWORD) {
+  retryDue = true;
+}
+
+// A server just started takes a moment to come up: the initiate is tried
+// again every 100 ms until it answers or the wait limit passes.
+void InitiateUntilAnswered(HWND title) {
+  constexpr UINT kRetryMs = 100;
+  const UINT timer = SetTimer(nullptr, 0, kRetryMs, RetryDue);
+  if (!timer) return;
+  MSG msg;
+  for (UINT waited = 0; !S().linkEstablished && waited < pmGroupSeams.waitLimitMs;) {
+    retryDue = false;
+    while (!retryDue) {
+      if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        WaitMessage();
+        continue;
+      }
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        KillTimer(nullptr, timer);
+        return;
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    waited += kRetryMs;
+    Initiate(title);
+  }
+  KillTimer(nullptr, timer);
 }
 
 void CloseLink(HWND title) {
@@ -258,7 +292,7 @@ bool SetUpPMGroup(winobj::Window& title) {
   LogLine("  setting up PM group");
   Initiate(window);
   if (!S().linkEstablished && pmGroupSeams.startProgMan && pmGroupSeams.startProgMan())
-    Initiate(window);
+    InitiateUntilAnswered(window);
   bool chosen = false;
   if (S().linkEstablished && IsWindow(S().serverWindow)) chosen = Converse(title);
   else LogLine("  DDE link not established");

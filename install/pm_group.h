@@ -42,8 +42,9 @@ struct PMGroupSeams {
   UINT waitLimitMs = kProgManWaitMs;
   // Starts Program Manager when no server answers the first initiate;
   // null: nothing is started.
-  bool (*startProgMan)() = nullptr;
+  bool (*startProgMan)();
 };
+// The defaults: MessageBox, the GROUP dialog, 10 s, StartProgManShell.
 extern PMGroupSeams pmGroupSeams;
 
 // The step; false only when a wanted group could not be set up (its error

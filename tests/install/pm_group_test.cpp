@@ -262,6 +262,35 @@ TEST_F(PMGroupTest, NoServerGivesTheErrorBox) {
   EXPECT_EQ(dialogsRun, 0);
 }
 
+bool WakeTheServer() {
+  standIn->answersInitiate = true;
+  return true;
+}
+
+TEST_F(PMGroupTest, AServerStartedWhenNoneAnsweredIsAskedAgain) {
+  server.answersInitiate = false;
+  pmGroupSeams.startProgMan = WakeTheServer;
+  std::string log;
+  EXPECT_TRUE(Run(&log));
+  EXPECT_TRUE(Has(log, "  setting up PM group\r\n  DDE link established\r\n")) << log;
+  EXPECT_TRUE(pmGroupState.groupCreated);
+}
+
+bool StartNothing() {
+  return true;
+}
+
+TEST_F(PMGroupTest, AStartedServerThatNeverAnswersIsGivenUp) {
+  server.answersInitiate = false;
+  pmGroupSeams.startProgMan = StartNothing;
+  const uint64_t before = zt::MonotonicMs();
+  std::string log;
+  EXPECT_FALSE(Run(&log));
+  EXPECT_LE(zt::MonotonicMs() - before, kProgManWaitMs + 200);
+  EXPECT_TRUE(Has(log, "  DDE link not established")) << log;
+  EXPECT_TRUE(ErrorShown());
+}
+
 TEST_F(PMGroupTest, AServerEndingTheLinkDuringAddItemIsARejection) {
   server.execute = StandIn::Execute::TerminateOnAddItem;
   std::string log;
