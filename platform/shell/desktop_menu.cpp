@@ -175,11 +175,13 @@ int PublishDesktopItem(LPCSTR folder, LPCSTR title, LPCSTR commandLine, LPCSTR d
   std::string iconHost = hostProgram;
   if (iconFile && *iconFile)
     if (const auto host = zt::HostPathFromDos(iconFile)) iconHost = *host;
+  const bool topLevel = folder[0] == '\0';
   const std::string id = ItemId(folder, title);
-  ItemEntry item{title, *words, workingDir, {}, Category(folder)};
+  ItemEntry item{title, *words, workingDir, {}, topLevel ? "Utility" : Category(folder)};
   if (!DesktopEntryText(item)) return kBadName;
   if (!Ours(EntryPath(id), kEntryMarker)) return DOSERR_ACCESS_DENIED;
-  if (int r = PublishFolder(folder)) return r;
+  if (!topLevel)
+    if (int r = PublishFolder(folder)) return r;
   item.icon = WriteIcon(id, iconHost, iconIndex);
   const std::string text = *DesktopEntryText(item);
   if (int r = WriteOurs(EntryPath(id), text, kEntryMarker)) return r;

@@ -1,6 +1,7 @@
 // Program Manager's group-list text as any server may send it: the parser
 // never reads past the block, keeps at most 51 entries of at most 80
 // characters, and every entry is NUL-terminated.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>

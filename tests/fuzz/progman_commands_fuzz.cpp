@@ -1,6 +1,7 @@
 // Program Manager's command texts as any client may send them: the parser
 // never fails otherwise than by refusing, and what it accepts keeps within
 // its limits and holds no control character or quote in an argument.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>

@@ -14,7 +14,8 @@ HICON ExtractIcon(HINSTANCE instance, LPCSTR exeFileName, UINT index);
 // files these calls wrote are ever replaced or removed.
 #define DESKTOP_AUTOSTART 0x0001  // also start the item with the user's session
 
-// Writes (or rewrites) the menu entry `title` in the folder `folder`, with
+// Writes (or rewrites) the menu entry `title` in the folder `folder` (an
+// empty folder: among the desktop's utilities, in no folder of ours), with
 // the icon `iconIndex` of `iconFile` (a DOS path; NULL: the program's
 // own) and `directory` as its working directory (NULL or empty: the
 // program's own). Returns 0, or a DOS error number: DOSERR_ACCESS_DENIED

@@ -65,12 +65,13 @@ TEST_F(ProgManDisplayTest, TheInstallersCommandsMakeTheGroupOnDriveCAndTheDeskto
   EXPECT_EQ(Client({"request", "PROGMAN", "1"}).substr(0, 13), "line Startup\n");
   const std::string ini = ReadHostFile(drive_ / "WINDOWS" / "PROGMAN.INI");
   EXPECT_NE(ini.find("Group1=C:\\WINDOWS\\GROUP001.GRP"), std::string::npos) << ini;
-  int entries = 0, autostart = 0;
+  int entries = 0, autostart = 0, own = 0;
   for (const auto& e : fs::directory_iterator(dir_.path() / "data" / "applications")) {
     const std::string text = ReadHostFile(e.path());
-    EXPECT_NE(text.find("Name=Zentraver\n"), std::string::npos) << text;
-    ++entries;
+    entries += text.find("Name=Zentraver\n") != std::string::npos;
+    own += text.find("Name=Program Manager\n") != std::string::npos;
   }
+  EXPECT_EQ(own, 1) << "the menu can open Program Manager's window";
   for (const auto& e : fs::directory_iterator(dir_.path() / "config" / "autostart")) {
     (void)e;
     ++autostart;
