@@ -60,10 +60,17 @@ void StartItem(HWND window, int index) {
   const PMGroup* group = Shown();
   if (!group || index < 0 || index >= static_cast<int>(group->items.size())) return;
   const PMItem& item = group->items[static_cast<size_t>(index)];
+  const int drive = DosGetCurrentDrive();
   char before[260] = {};
   DosGetCurrentDir(0, before, sizeof before);
-  if (!item.directory.empty()) DosChangeDir(item.directory.c_str());
+  const std::string& dir = item.directory;
+  if (dir.size() >= 2 && dir[1] == ':') {
+    const char letter = static_cast<char>(dir[0] & ~0x20);
+    if (letter >= 'A' && letter <= 'Z') DosSetCurrentDrive(letter - 'A');
+  }
+  if (!dir.empty()) DosChangeDir(dir.c_str());
   const UINT result = WinExec(item.command.c_str(), SW_SHOWNORMAL);
+  DosSetCurrentDrive(drive);
   DosChangeDir(before);
   if (result > 31) return;
   const std::string text = "Cannot start " + item.command + " (error " + std::to_string(result) +
@@ -181,16 +188,22 @@ void RefreshLists(HWND) {
   FillItems();
 }
 
+bool ItemKey(HWND window, WPARAM key) {
+  if (key != VK_RETURN && key != VK_DELETE) return false;
+  const int index = static_cast<int>(SendMessage(ui.items, LB_GETCURSEL, 0, 0));
+  if (key == VK_RETURN) StartItem(window, index);
+  else AskToDelete(window, index);
+  return true;
+}
+
+HWND ItemList() {
+  return ui.items;
+}
+
 int RunProgManLoop(HWND window) {
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
-    if (msg.hwnd == ui.items && msg.message == WM_KEYDOWN &&
-        (msg.wParam == VK_RETURN || msg.wParam == VK_DELETE)) {
-      const int index = static_cast<int>(SendMessage(ui.items, LB_GETCURSEL, 0, 0));
-      if (msg.wParam == VK_RETURN) StartItem(window, index);
-      else AskToDelete(window, index);
-      continue;
-    }
+    if (msg.hwnd == ui.items && msg.message == WM_KEYDOWN && ItemKey(window, msg.wParam)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

@@ -13,5 +13,9 @@ constexpr const char kOpenMessage[] = "ZtProgManOpen";
 HWND CreateProgManWindow(HINSTANCE instance);
 // Fills both lists anew from the groups, keeping the group shown.
 void RefreshLists(HWND window);
+// Enter (start) or Delete (ask, then remove) on the item selected in the
+// item list; false for any other key.
+bool ItemKey(HWND window, WPARAM key);
+HWND ItemList();
 // The program's message loop: Enter and Delete in the item list first.
 int RunProgManLoop(HWND window);
