@@ -132,6 +132,15 @@ def rc_seeds():
         put("rc_script", "seed.rc", f.read())
 
 
+def progman_seeds():
+    put("group_list", "three", "Main\r\nGames\r\nStartup\r\n")
+    put("group_list", "mixed", "A\rB\r\n\r\nC")
+    put("progman_commands", "install",
+        '[CreateGroup("Zentraver")][ShowGroup("Zentraver",1)][ReplaceItem("Zentraver")]'
+        '[AddItem("C:\\ZENTRAVE\\ZENTRAVE.EXE","Zentraver")]')
+    put("progman_commands", "bare", "[AddItem(C:\\A.EXE, T ,,0,,,C:\\)]\r\n[Reload]")
+
+
 def res_entries(image):
     """(type, name, data) of each entry of a .RES image."""
     def ident(at):
@@ -188,6 +197,7 @@ def main():
     station_seeds()
     dde_seeds()
     rc_seeds()
+    progman_seeds()
     if len(sys.argv) > 2:
         program_file_seeds(*sys.argv[1:])
     else:
