@@ -10,8 +10,25 @@
 #include "child_program.h"
 
 namespace zt::test {
+namespace {
+
+std::optional<std::string> Point(const char* variable, const std::string& value) {
+  std::optional<std::string> earlier;
+  if (const char* was = std::getenv(variable)) earlier = was;
+  setenv(variable, value.c_str(), 1);
+  return earlier;
+}
+
+void Restore(const char* variable, const std::optional<std::string>& earlier) {
+  if (earlier) setenv(variable, earlier->c_str(), 1);
+  else unsetenv(variable);
+}
+
+}  // namespace
 
 XvfbServer::XvfbServer(int width, int height) {
+  dataHome_ = Point("XDG_DATA_HOME", (desktopHome_.path() / "data").string());
+  configHome_ = Point("XDG_CONFIG_HOME", (desktopHome_.path() / "config").string());
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   int readEnd = -1;
   // Xvfb picks a free display number and writes it to descriptor 3.
@@ -30,6 +47,8 @@ XvfbServer::XvfbServer(int width, int height) {
 XvfbServer::~XvfbServer() {
   Kill();
   unsetenv("DISPLAY");
+  Restore("XDG_DATA_HOME", dataHome_);
+  Restore("XDG_CONFIG_HOME", configHome_);
 }
 
 void XvfbServer::Kill() {
