@@ -51,7 +51,68 @@ std::optional<VersionBlock> ParseAt(std::span<const uint8_t> bytes, size_t start
   return block;
 }
 
+// One block's header read in place: where its value and children lie.
+struct BlockView {
+  std::string_view key;
+  size_t valueStart = 0, valueLength = 0, childrenStart = 0, end = 0;
+};
+
+std::optional<BlockView> ViewAt(std::span<const uint8_t> bytes, size_t start, size_t limit) {
+  if (limit > bytes.size() || start > limit || limit - start < 4) return std::nullopt;
+  const size_t length = Le16(bytes.data() + start);
+  const size_t valueLength = Le16(bytes.data() + start + 2);
+  if (length < 4 || length > limit - start) return std::nullopt;
+  BlockView view;
+  view.end = start + length;
+  const uint8_t* keyStart = bytes.data() + start + 4;
+  const void* nul = std::memchr(keyStart, 0, view.end - start - 4);
+  if (!nul) return std::nullopt;
+  view.key = std::string_view(reinterpret_cast<const char*>(keyStart),
+                              static_cast<const uint8_t*>(nul) - keyStart);
+  view.valueStart = Align4(start + 4 + view.key.size() + 1);
+  if (valueLength > 0 && (view.valueStart > view.end || valueLength > view.end - view.valueStart))
+    return std::nullopt;
+  view.valueLength = valueLength;
+  view.childrenStart = Align4(view.valueStart + valueLength);
+  return view;
+}
+
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<BlockView> FindChild(std::span<const uint8_t> bytes, const BlockView& parent,
+                                   std::string_view key) {
+  for (size_t pos = parent.childrenStart; pos + 4 <= parent.end;) {
+    auto child = ViewAt(bytes, pos, parent.end);
+    if (!child) return std::nullopt;
+    if (SameKey(child->key, key)) return child;
+    pos = Align4(child->end);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::span<const uint8_t>> FindVersionValue(std::span<const uint8_t> bytes,
+                                                         std::string_view path) {
+  auto block = ViewAt(bytes, 0, bytes.size());
+  for (size_t pos = 0; block && pos < path.size();) {
+    const size_t next = path.find('\\', pos);
+    const std::string_view key =
+        path.substr(pos, next == std::string_view::npos ? path.npos : next - pos);
+    pos = next == std::string_view::npos ? path.size() : next + 1;
+    if (!key.empty()) block = FindChild(bytes, *block, key);
+  }
+  if (!block) return std::nullopt;
+  return bytes.subspan(block->valueStart > bytes.size() ? bytes.size() : block->valueStart,
+                       block->valueLength);
+}
 
 const VersionBlock* VersionBlock::Child(std::string_view childKey) const {
   for (const VersionBlock& c : children)

@@ -52,4 +52,11 @@ struct VersionInfo {
 // file information.
 std::optional<VersionInfo> ParseVersionInfo(std::span<const uint8_t> bytes);
 
+// The value of the block that `path` names below the root ("\\" or "" the
+// root's own, "\\StringFileInfo\\040904E4\\FileVersion"), keys compared
+// without regard to case. Walks the bytes as they are, never past them
+// nor past a parent block's length; nullopt when absent or damaged.
+std::optional<std::span<const uint8_t>> FindVersionValue(std::span<const uint8_t> bytes,
+                                                         std::string_view path);
+
 }  // namespace zt::rsrc

@@ -55,8 +55,11 @@ std::string WriteEmbeddingSource(const std::vector<uint8_t>& resImage,
   src += "// the " + std::string(rsrc::kSectionName) +
          " section where the run-time lookup and the file reader find them.\n";
   src += "namespace {\n";
-  src += "[[gnu::section(\"" + std::string(rsrc::kSectionName) + "\"), gnu::used, gnu::aligned(" +
-         std::to_string(rsrc::kBlockAlignment) + ")]]\n";
+  // Retained: the linker drops unreferenced sections, and a program that
+  // never looks up a resource still carries its version information.
+  src += "[[gnu::section(\"" + std::string(rsrc::kSectionName) +
+         "\"), gnu::used, gnu::retain, gnu::aligned(" + std::to_string(rsrc::kBlockAlignment) +
+         ")]]\n";
   src += "const unsigned char zt_rsrc_block_" + symbolSuffix + "[" + std::to_string(block.Size()) +
          "] = {";
   const std::vector<uint8_t>& bytes = block.Data();
