@@ -23,6 +23,7 @@ struct InstallState {
   InstallFile files[kMaxInstallFiles];  // program files first, then system files
   std::string targetDir;                // ends with a backslash once accepted
   bool targetChosen = false;
+  bool cancelRequested = false;  // any command in the status window, between files
 };
 
 extern InstallState installState;
