@@ -10,6 +10,7 @@
 #include "rsrc/version_info.h"
 #include "temp_dir.h"
 #include "winapi/styles.h"
+#include "zt_version.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ std::vector<uint8_t> CompileProgramScript(const char* relativePath, const TempDi
   }
   WriteFile(art.path() / "CLOCK.ico", IconFile(32, 32));
   WriteFile(art.path() / "INSTALL.ico", IconFile(32, 32));
-  auto result =
-      zt::rc::CompileScript(std::filesystem::path(ZT_SOURCE_DIR) / relativePath, {art.path()});
+  auto result = zt::rc::CompileScript(std::filesystem::path(ZT_SOURCE_DIR) / relativePath,
+                                      {art.path(), std::filesystem::path(ZT_VERSION_DIR)});
   return zt::rc::WriteResImage(result.resources);
 }
 
@@ -171,8 +172,10 @@ void CheckVersion(const std::vector<uint8_t>& image, const char* originalName) {
   ASSERT_NE(version, nullptr);
   auto info = zt::rsrc::ParseVersionInfo(version->data);
   ASSERT_TRUE(info.has_value());
-  EXPECT_EQ(info->fixed.fileVersionMS, 0x00010000u);
+  EXPECT_EQ(info->fixed.fileVersionMS, static_cast<uint32_t>(ZT_VERSION_MS));
   ASSERT_FALSE(info->stringTables.empty());
+  ASSERT_NE(info->stringTables[0].Find("FileVersion"), nullptr);
+  EXPECT_EQ(*info->stringTables[0].Find("FileVersion"), ZT_VERSION_TEXT);
   ASSERT_NE(info->stringTables[0].Find("OriginalFilename"), nullptr);
   EXPECT_EQ(*info->stringTables[0].Find("OriginalFilename"), originalName);
 }

@@ -4,7 +4,8 @@
 #   lookup zt_rsrc. Files the script names (#include, BITMAP, ICON, ...) are
 #   found beside the script, then along INCLUDE_DIRS (relative to the
 #   calling folder), then in the generated art directory
-#   ${CMAKE_BINARY_DIR}/art, then in platform/include. ARTWORK names the
+#   ${CMAKE_BINARY_DIR}/art, then the product's version header
+#   (zt_version.h in ${CMAKE_BINARY_DIR}/version), then platform/include. ARTWORK names the
 #   generated pictures the script includes (zt_add_artwork); they are made
 #   before the script is compiled. Changes to any file the script reads
 #   rebuild it. The script and its artwork are recorded on <target>, for
@@ -25,7 +26,7 @@ function(zt_add_resources target script)
     list(APPEND include_args -I "${abs_dir}")
     list(APPEND include_dirs "${abs_dir}")
   endforeach()
-  list(APPEND include_args -I "${CMAKE_BINARY_DIR}/art" -I "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../platform/include")
+  list(APPEND include_args -I "${CMAKE_BINARY_DIR}/art" -I "${CMAKE_BINARY_DIR}/version" -I "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../../platform/include")
 
   zt_add_artwork(${target} ${ARG_ARTWORK})
   set_target_properties(${target} PROPERTIES
@@ -70,6 +71,7 @@ function(zt_add_checksum target)
   target_link_libraries(${target} PRIVATE zt_rsrc)
   target_link_options(${target} PRIVATE "LINKER:--undefined=zt_checksum_slot")
   add_dependencies(${target} zt_checksum)
+  set_target_properties(${target} PROPERTIES ZT_CHECKSUM ON)
   set(file "$<TARGET_FILE:${target}>")
   set(split)
   if(CMAKE_OBJCOPY)
