@@ -15,8 +15,9 @@ namespace zt::ver {
 // before it reports VIF_FILEINUSE. Tests shorten it.
 extern int inUseGraceMs;
 
-// True when some process of this machine runs the program in `hostPath`
-// (the same file, by device and inode).
+// True when some process of this machine runs the program in `hostPath`:
+// the host refuses to open it for writing (ETXTBSY), or, for a file this
+// user cannot write, a process's program is the same file.
 bool IsRunningProgram(const std::string& hostPath);
 
 // The version information of a file on the host; nullopt when it has none

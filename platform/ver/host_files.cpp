@@ -1,6 +1,7 @@
 // The host side of installing a file: copying between descriptors, telling
 // a running program, reading a file's version information.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +70,11 @@ int CopyDescriptor(int from, int to, uint64_t size, bool& readFailed) {
 bool IsRunningProgram(const std::string& hostPath) {
   struct stat target {};
   if (stat(hostPath.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) return false;
+  // The host refuses to open a running program for writing: one call. Only
+  // a file this user may not write is looked for among the processes.
+  const int fd = open(hostPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0) close(fd);
+  if (fd >= 0 || errno == ETXTBSY) return fd < 0;
   std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
   if (!proc) return false;
   while (const dirent* entry = readdir(proc.get())) {
