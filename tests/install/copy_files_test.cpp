@@ -321,6 +321,7 @@ TEST_F(CopyFilesTest, DrawProgressOneOfThreeAndThreeOfThree) {
     EXPECT_GT(white, 10);  // the percentage
   }
   statusWindow = nullptr;
+  window.Destroy();
 }
 
 }  // namespace
