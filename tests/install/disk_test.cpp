@@ -47,8 +47,7 @@ TEST_F(DiskTest, ControlFileNamesTheFilesOnTheDisk) {
     (k < installState.programFiles ? program : system).push_back(f.target);
   }
   EXPECT_EQ(program, (std::vector<std::string>{"ZENTRAVE.EXE", "ZENTRAVE.HLP", "README.TXT"}));
-  ASSERT_FALSE(system.empty());
-  EXPECT_EQ(system[0], "WINHELP.EXE");
+  EXPECT_EQ(system, (std::vector<std::string>{"WINHELP.EXE", "CONTROL.EXE", "PROGMAN.EXE"}));
 }
 
 TEST_F(DiskTest, EveryProgramCarriesTheProductVersion) {
@@ -79,7 +78,7 @@ TEST_F(DiskTest, EveryProgramCarriesTheProductVersion) {
       EXPECT_TRUE(zt::rsrc::VerifyFileChecksum(entry.path()));
     }
   }
-  EXPECT_GE(programs, 3);
+  EXPECT_EQ(programs, 5);
 }
 
 }  // namespace
