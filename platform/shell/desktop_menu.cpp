@@ -103,11 +103,13 @@ void RemoveOurs(const fs::path& path, const char* marker) {
   if (fs::exists(fs::symlink_status(path, error)) && Ours(path, marker)) fs::remove(path, error);
 }
 
-// The words that start `program` with this process's drive mapping.
+// The words that start `program` with this process's drive mapping. The
+// removable disks A: and B: are left out: the disk an item was installed
+// from is not in the drive when the user later starts it from the menu.
 std::optional<std::vector<std::string>> ExecWords(const std::string& hostProgram,
                                                   const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+  for (char letter = 'C'; letter <= 'Z'; ++letter) {
     const std::string name = std::string("ZT_DRIVE_") + letter;
     if (const char* value = std::getenv(name.c_str()); value && *value) {
       if (words.empty()) words.push_back("env");

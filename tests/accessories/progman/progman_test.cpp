@@ -60,6 +60,9 @@ constexpr const char* kInstallCommands =
     "[AddItem(\"C:\\ZENTRAVE\\ZENTRAVE.EXE\",\"Zentraver\")]";
 
 TEST_F(ProgManTest, TheInstallersCommandsKeepTheGroupOnDriveCAndInTheMenu) {
+  // Program Manager started by an installer has the installer's disk as A:.
+  zt::test::TempDir disk;
+  zt::test::DriveMapping diskA{'A', disk.path()};
   ASSERT_TRUE(ExecuteCommands(kInstallCommands));
   EXPECT_EQ(Ini(), "[Groups]\r\nGroup1=C:\\WINDOWS\\GROUP001.GRP\r\n");
   const std::string group = zt::test::ReadHostFile(driveC.HostPath("WINDOWS/GROUP001.GRP"));
@@ -78,6 +81,7 @@ TEST_F(ProgManTest, TheInstallersCommandsKeepTheGroupOnDriveCAndInTheMenu) {
   const std::string program = driveC.HostPath("ZENTRAVE/ZENTRAVE.EXE").string();
   EXPECT_NE(entry.find("Name=Zentraver\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Exec=\"env\" \"ZT_DRIVE_C="), std::string::npos) << entry;
+  EXPECT_EQ(entry.find("ZT_DRIVE_A"), std::string::npos) << "the disk is not in the drive later";
   EXPECT_NE(entry.find("\" \"" + program + "\"\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Icon=" + id + "\n"), std::string::npos) << entry;
   EXPECT_TRUE(fs::exists(Data("icons/hicolor/32x32/apps/" + id + ".png")));
