@@ -86,4 +86,15 @@ std::map<std::string, std::string> ProfileKeys(const fs::path& file) {
   return keys;
 }
 
+bool EndProgramManager(const fs::path& scratch) {
+  const fs::path command = scratch / "exit-progman.txt";
+  std::ofstream(command) << "[ExitProgman]";
+  const std::string answer =
+      RunOutput({zt::test::BinaryDir() + "/progman_client", "execute", command.string()});
+  fs::remove(command);
+  return answer.rfind("ack ", 0) == 0 && Eventually([] {
+           return RunOutput({"sh", "-c", "xwininfo -name 'Program Manager' 2>/dev/null"}).empty();
+         });
+}
+
 }  // namespace zt::e2e

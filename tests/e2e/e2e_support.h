@@ -42,6 +42,12 @@ inline constexpr const char* kReturningUser =
 // Points ZT_DRIVE_C at `drive`; returns the program's host path.
 std::filesystem::path InstallProgram(const std::filesystem::path& drive,
                                      const std::string& settings);
+// Asks the display's Program Manager to end (ExitProgman over DDE, through
+// progman_client, the command written in `scratch`); true when one answered
+// and its window is gone. A Program Manager an installer started stays for
+// the display session otherwise.
+bool EndProgramManager(const std::filesystem::path& scratch);
+
 // The keys of [Zentraver] in a profile file.
 std::map<std::string, std::string> ProfileKeys(const std::filesystem::path& file);
 
