@@ -1,8 +1,9 @@
 // INSTALL.EXE for real on a display of its own, run from a distribution
 // directory mapped as drive A:, with drive C: in the test's directory. The
-// dialogs and boxes are answered with keys, as a user would. The copying of
-// files and the Program Manager group are steps of their own that do
-// nothing visible here: the test puts the program where the copying would.
+// dialogs and boxes are answered with keys, as a user would. The disk
+// carries Program Manager as its system file, so the installer copies the
+// program, starts Program Manager from the system directory when asked for
+// a group, and names the group in its success message.
 // With ZT_INSTALL_SCREENSHOTS naming a directory, a screenshot of every
 // stage is written there.
 #include <gtest/gtest.h>
@@ -67,10 +68,16 @@ std::vector<TopWindow> TopWindows() {
   return found;
 }
 
-// The top window of INSTALL.EXE; an empty id when there is none.
+// The top window of INSTALL.EXE; an empty id when there is none. The
+// STATUS window, small and without a caption, shows while the files are
+// copied; it is passed over, as the keys of a test are meant for the
+// question that follows it.
 TopWindow TopInstallerWindow() {
-  for (const TopWindow& w : TopWindows())
-    if (w.program == "INSTALL.EXE") return w;
+  for (const TopWindow& w : TopWindows()) {
+    if (w.program != "INSTALL.EXE") continue;
+    if (w.windowClass == "#32770" && w.title.empty() && w.width < 300) return {};
+    return w;
+  }
   return {};
 }
 
@@ -140,21 +147,27 @@ class InstallerOnTheDisplay : public ::testing::Test {
     std::ofstream(driveC / "WINDOWS" / "ZENTRAVE.INI") << kReturningUser;
     fs::copy_file(fs::path(zt::test::BinaryDir()) / "INSTALL.EXE", disk / "INSTALL.EXE");
     fs::copy_file(fs::path(zt::test::BinaryDir()) / "ZENTRAVE.EXE", disk / "ZENTRAVE.EXE");
+    fs::copy_file(fs::path(zt::test::BinaryDir()) / "PROGMAN.EXE", disk / "PROGMAN.EXE");
     setenv("ZT_DRIVE_A", disk.c_str(), 1);
     setenv("ZT_DRIVE_C", driveC.c_str(), 1);
   }
   void TearDown() override {
+    if (!WindowInfo("Program Manager").empty()) {
+      EXPECT_TRUE(EndProgramManager(dir.path()));
+    }
     unsetenv("ZT_DRIVE_A");
     unsetenv("ZT_DRIVE_C");
   }
-  // INSTALL.INF naming the program and `more` further files.
-  void WriteControlFile(const std::vector<std::string>& more = {}) {
+  // INSTALL.INF naming the program and `more` further files, and, when
+  // asked, Program Manager as its system file.
+  void WriteControlFile(const std::vector<std::string>& more = {}, bool withProgMan = false) {
     std::ostringstream inf;
     inf << "[Install2]\r\nProduct=Zentraver\r\nProgram=ZENTRAVE.EXE\r\nFiles=" << 1 + more.size()
         << "\r\nSource1=ZENTRAVE.EXE\r\nTarget1=ZENTRAVE.EXE\r\n";
     for (size_t k = 0; k < more.size(); ++k)
       inf << "Source" << k + 2 << "=" << more[k] << "\r\nTarget" << k + 2 << "=" << more[k]
           << "\r\n";
+    if (withProgMan) inf << "[System]\r\nFiles=1\r\nSource1=PROGMAN.EXE\r\nTarget1=PROGMAN.EXE\r\n";
     zt::test::WriteHostFile(disk / "INSTALL.INF", inf.str());
   }
   std::vector<std::string> Log() const {
@@ -177,7 +190,7 @@ int YellowIn(const zt::test::Screenshot& shot, int left, int top, int w, int h) 
 }
 
 TEST_F(InstallerOnTheDisplay, ClosesTheRunningClockCreatesTheTargetAndStartsTheProgram) {
-  WriteControlFile();
+  WriteControlFile({}, true);
   // The running clock, with one reminder and a partial record that only
   // its save drops.
   const fs::path running = InstallProgram(driveC, kReturningUser);
@@ -231,15 +244,30 @@ TEST_F(InstallerOnTheDisplay, ClosesTheRunningClockCreatesTheTargetAndStartsTheP
   ASSERT_EQ(create.title, "Install") << "no question about the missing directory";
   KeepScreenshot("5-create");
   Press(create, "Return");
-  const TopWindow done = WaitForInstallerWindow(create.id);
-  ASSERT_EQ(done.title, "Install") << "no success message";
-  KeepScreenshot("6-success");
-  EXPECT_TRUE(fs::is_directory(driveC / "ZENTRAVE"));
-  EXPECT_FALSE(fs::exists(driveC / "Install.LOG")) << "the log of a success stays";
-
-  // What the copying would have put there; Yes starts it.
+  // The files copied, the group question; Yes starts Program Manager from
+  // the system directory (none runs on this display), and GROUP offers
+  // the product's name.
+  const TopWindow groupQuestion = WaitForInstallerWindow(create.id);
+  ASSERT_EQ(groupQuestion.title, "Install") << "no group question";
   const fs::path installed = driveC / "ZENTRAVE" / "ZENTRAVE.EXE";
-  fs::copy_file(disk / "ZENTRAVE.EXE", installed);
+  EXPECT_EQ(zt::test::ReadHostFile(installed), zt::test::ReadHostFile(disk / "ZENTRAVE.EXE"));
+  KeepScreenshot("6-group-question");
+  Press(groupQuestion, "Return");
+  const TopWindow group = WaitForInstallerWindow(groupQuestion.id);
+  ASSERT_EQ(group.title, "Select Program Manager Group") << "no GROUP";
+  EXPECT_EQ(group.x, (kScreenWidth - group.width) / 2);
+  EXPECT_EQ(WindowInfo("Program Manager")["Map State"], "IsUnMapped");
+  KeepScreenshot("7-group");
+  Press(group, "Return");
+  const TopWindow done = WaitForInstallerWindow(group.id);
+  ASSERT_EQ(done.title, "Install") << "no success message";
+  KeepScreenshot("8-success");
+  EXPECT_FALSE(fs::exists(driveC / "Install.LOG")) << "the log of a success stays";
+  const std::string groupFile = zt::test::ReadHostFile(driveC / "WINDOWS" / "GROUP001.GRP");
+  EXPECT_NE(groupFile.find("Name=Zentraver\r\nCount=1\r\n"), std::string::npos) << groupFile;
+  EXPECT_TRUE(fs::exists(driveC / "WINDOWS" / "SYSTEM" / "PROGMAN.EXE"));
+
+  // Yes starts the installed program.
   std::ofstream(driveC / "ZENTRAVE" / "ZENTRAVE.DAT");
   Press(done, "Return");
   EXPECT_EQ(installer.Wait(10000), 0) << "the installer did not end";
@@ -255,6 +283,7 @@ TEST_F(InstallerOnTheDisplay, ClosesTheRunningClockCreatesTheTargetAndStartsTheP
       << "pid " << pid;
   int status = -1;
   EXPECT_EQ(RunOutput({zt::test::BinaryDir() + "/send_installer_message"}, &status), "sent 0\n");
+  EXPECT_TRUE(EndProgramManager(dir.path()));
   EXPECT_TRUE(Eventually([&] { return TopWindows().empty(); }));
   EXPECT_TRUE(fs::exists(driveC / "ZENTRAVE" / "ZENTRAVE.DAT"));
 }
@@ -269,11 +298,11 @@ TEST_F(InstallerOnTheDisplay, AMissingSourceFileEndsWithTheLogKept) {
   Press(welcome, "Return");
   const TopWindow error = WaitForInstallerWindow(welcome.id);
   ASSERT_EQ(error.title, "Installation error");
-  KeepScreenshot("7-missing-file");
+  KeepScreenshot("9-missing-file");
   Press(error, "Return");
   const TopWindow failed = WaitForInstallerWindow(error.id);
   ASSERT_EQ(failed.title, "Install");
-  KeepScreenshot("8-not-completed");
+  KeepScreenshot("10-not-completed");
   Press(failed, "Return");
   EXPECT_EQ(installer.Wait(10000), 0);
   const std::vector<std::string> log = Log();

@@ -40,10 +40,9 @@ class InstallGroupTest : public ::testing::Test {
     WriteHostFile(diskA_ / "INSTALL.INF",
                   "[Install2]\r\nProduct=Zentraver\r\nProgram=ZENTRAVE.EXE\r\nFiles=1\r\n"
                   "Source1=ZENTRAVE.EXE\r\nTarget1=ZENTRAVE.EXE\r\n");
+    // Program Manager in the Windows directory, where the installer's
+    // WinExec finds it.
     fs::copy_file(BinaryDir() + "/PROGMAN.EXE", driveC_ / "WINDOWS" / "PROGMAN.EXE");
-    // Until the copying step is in, the program is where it would copy it.
-    fs::create_directories(driveC_ / "ZENTRAVE");
-    fs::copy_file(diskA_ / "ZENTRAVE.EXE", driveC_ / "ZENTRAVE" / "ZENTRAVE.EXE");
   }
   void TearDown() override {
     const fs::path exit = dir_.path() / "exit.txt";
