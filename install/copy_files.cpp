@@ -129,7 +129,12 @@ bool CopyFiles(winobj::Window& owner) {
   for (int i = 0; i < n; ++i) {
     installState.cancelRequested = false;
     const std::string& target = installState.files[i].target;
-    if (statusWindow) SetDlgItemText(statusWindow->Handle(), 102, target.c_str());
+    if (statusWindow) {
+      // Painted now: the install of a file in use can take seconds, and
+      // the name shown must be the file being installed.
+      SetDlgItemText(statusWindow->Handle(), 102, target.c_str());
+      UpdateWindow(statusWindow->Handle());
+    }
     DrawProgress(i + 1, n);
     InstallOne(i, run);
     PumpStatusMessages();
