@@ -2,7 +2,11 @@
 # Builds the distribution disk and runs its installer on the current X
 # display, with drive A: mapped to the disk: the clock, its help file and
 # README.TXT go into the directory chosen (C:\ZENTRAVE is offered), the
-# help engine into C:\WINDOWS\SYSTEM unless a newer one is there.
+# help engine, the Control Panel and Program Manager into C:\WINDOWS\SYSTEM
+# unless newer ones are there. The group step then finds Program Manager
+# running on the display, or starts the copy just installed in the system
+# directory; the group lands in C:\WINDOWS\PROGMAN.INI and in the
+# desktop's application menu under $XDG_DATA_HOME.
 #
 # Drive C: is the user's (README, "Drives and directories"), so the
 # installed clock then runs from there like any installed program:
