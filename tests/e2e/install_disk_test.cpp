@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -56,22 +57,26 @@ std::string TopInstallerDialog() {
   return "";
 }
 
-// Waits for a dialog other than `previous` and presses `key` in it; the
-// dialog's id, "" when none came. A dialog that closes between the look
-// and the focus is looked for again.
-std::string Answer(const std::string& previous, const std::string& key) {
+// Waits for a dialog not answered yet and presses `key` in it; the
+// dialog's id (added to `answered`), "" when none came. A dialog that
+// closes between the look and the focus is looked for again. The ids
+// answered are all passed over, not only the last: a dialog that ended
+// (TARGET, after its question) can still be listed for a moment on a busy
+// machine, and a key sent to it would reach the next window.
+std::string Answer(std::set<std::string>& answered, const std::string& key) {
   std::string id;
   const bool focused = Eventually(
       [&] {
         id = TopInstallerDialog();
-        if (id.empty() || id == previous) return false;
+        if (id.empty() || answered.count(id)) return false;
         int status = -1;
         RunOutput({"xdotool", "windowfocus", "--sync", id}, &status);
-        return status == 0;
+        return status == 0 && TopInstallerDialog() == id;
       },
       15000);
   if (!focused) return "";
   RunOutput({"xdotool", "key", key});
+  answered.insert(id);
   return id;
 }
 
@@ -125,11 +130,8 @@ class InstallFromDisk : public ::testing::Test {
   // Runs the installer to its end; the keys answer the dialogs in turn.
   void Install(const std::vector<std::string>& keys) {
     Child installer({(fs::path(ZT_DISK_DIR) / "INSTALL.EXE").string()});
-    std::string previous;
-    for (const std::string& key : keys) {
-      previous = Answer(previous, key);
-      ASSERT_FALSE(previous.empty()) << "no dialog for " << key;
-    }
+    std::set<std::string> answered;
+    for (const std::string& key : keys) ASSERT_FALSE(Answer(answered, key).empty()) << key;
     EXPECT_EQ(installer.Wait(15000), 0);
   }
   fs::path C(const std::string& relative) const { return drive_.path() / relative; }
@@ -234,24 +236,22 @@ TEST_F(InstallFromDisk, IntoTheStartupGroupOfARunningProgramManager) {
 
   Child installer({(fs::path(ZT_DISK_DIR) / "INSTALL.EXE").string()});
   // WELCOME, TARGET, Yes to create it, Yes to a group.
-  std::string previous;
-  for (const char* key : {"Return", "Return", "Return", "Return"}) {
-    previous = Answer(previous, key);
-    ASSERT_FALSE(previous.empty()) << "no dialog for " << key;
-  }
+  std::set<std::string> answered;
+  for (const char* key : {"Return", "Return", "Return", "Return"})
+    ASSERT_FALSE(Answer(answered, key).empty()) << "no dialog for " << key;
   // The GROUP dialog: the log is kept under a second name before the
   // installer deletes it after its success.
   const fs::path log = scratch_.path() / "Install.LOG";
   ASSERT_TRUE(Eventually([&] {
     const std::string id = TopInstallerDialog();
-    return !id.empty() && id != previous;
+    return !id.empty() && !answered.count(id);
   }));
   fs::create_hard_link(C("Install.LOG"), log);
-  previous = Answer(previous, "shift");  // focused; the offered name is selected
-  ASSERT_FALSE(previous.empty()) << "no GROUP dialog";
+  // Focused, with the offered name selected: typing replaces it.
+  ASSERT_FALSE(Answer(answered, "shift").empty()) << "no GROUP dialog";
   RunOutput({"xdotool", "type", "Startup"});
   RunOutput({"xdotool", "key", "Return"});
-  ASSERT_FALSE(Answer(previous, "n").empty()) << "no final message";
+  ASSERT_FALSE(Answer(answered, "n").empty()) << "no final message";
   EXPECT_EQ(installer.Wait(15000), 0);
   EXPECT_FALSE(fs::exists(C("Install.LOG")));
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,18 +96,25 @@ bool Shown(TopWindow& w) {
   return viewable;
 }
 
+// The dialogs and boxes a test has waited for. A dialog that ended (TARGET,
+// after its question) can still be listed for a moment on a busy machine,
+// so no earlier one counts as the next.
+std::set<std::string> windowsSeen;
+
 // Waits for the top window of INSTALL.EXE to be a new dialog or box (not
-// `previous`) on the screen; an empty id after 20 s.
+// `previous`, nor one seen before) on the screen; an empty id after 20 s.
 TopWindow WaitForInstallerWindow(const std::string& previous) {
   TopWindow top;
   Eventually(
       [&] {
         TopWindow w = TopInstallerWindow();
-        if (w.windowClass != "#32770" || w.id == previous || !Shown(w)) return false;
+        if (w.windowClass != "#32770" || w.id == previous || windowsSeen.count(w.id) || !Shown(w))
+          return false;
         top = w;
         return true;
       },
       20000);
+  windowsSeen.insert(top.id);
   return top;
 }
 
@@ -142,6 +150,7 @@ class InstallerOnTheDisplay : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(server.running());
+    windowsSeen.clear();
     fs::create_directories(disk);
     fs::create_directories(driveC / "WINDOWS");
     std::ofstream(driveC / "WINDOWS" / "ZENTRAVE.INI") << kReturningUser;
