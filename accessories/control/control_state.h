@@ -76,6 +76,18 @@ Applet AppletOnCommandLine(LPCSTR commandLine);
 // A child window with an id (controls.cpp).
 HWND AddControl(HWND parent, LPCSTR cls, LPCSTR text, DWORD style, int x, int y, int w, int h,
                 int id);
+// The window class of an applet: arrow cursor, button-face background.
+void RegisterAppletClass(HINSTANCE instance, WNDPROC proc, LPCSTR cls);
+// Opens an applet's window with that client size, stores it in *slot and
+// shows it; or brings the one open on the display to the top. NULL when it
+// could not be made.
+HWND OpenAppletWindow(LPCSTR cls, LPCSTR title, int clientWidth, int clientHeight, HWND* slot);
+// WM_DESTROY of an applet window: forgets it, and ends the program when it
+// was the last.
+void ForgetAppletWindow(HWND* slot);
+// What every applet window does with the messages it does not handle itself:
+// closes on WM_CLOSE, colours its controls, the rest to DefWindowProc.
+LRESULT AppletDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_CTLCOLOR of an applet window: labels and buttons on the button face;
 // 0 for the others (the default colours).
 LRESULT ControlColour(WPARAM dc, LPARAM lParam);

@@ -1,4 +1,5 @@
-// What the applets' windows share: making their controls, the program's
+// What the applets' windows share: their class, opening and closing, the
+// messages they leave to the default, making their controls, the program's
 // end with its last window, and the dialog keys.
 #include <cstdint>
 #include <cstring>
@@ -36,6 +37,43 @@ HWND RaiseIfOpen(LPCSTR cls, LPCSTR title) {
   if (IsIconic(open)) ShowWindow(open, SW_RESTORE);
   BringWindowToTop(open);
   return open;
+}
+
+void RegisterAppletClass(HINSTANCE instance, WNDPROC proc, LPCSTR cls) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = cls;
+  RegisterClass(&wc);
+}
+
+HWND OpenAppletWindow(LPCSTR cls, LPCSTR title, int clientWidth, int clientHeight, HWND* slot) {
+  if (HWND open = RaiseIfOpen(cls, title)) return open;
+  RECT frame{0, 0, clientWidth, clientHeight};
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  AdjustWindowRect(&frame, style, FALSE);
+  *slot = CreateWindow(cls, title, style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                       frame.bottom - frame.top, nullptr, nullptr, control.instance, nullptr);
+  if (*slot) ShowWindow(*slot, SW_SHOWNORMAL);
+  return *slot;
+}
+
+void ForgetAppletWindow(HWND* slot) {
+  *slot = nullptr;
+  QuitWhenNoWindowLeft();
+}
+
+LRESULT AppletDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_CTLCOLOR:
+      if (LRESULT brush = ControlColour(wParam, lParam)) return brush;
+      break;
+    default: break;
+  }
+  return DefWindowProc(window, message, wParam, lParam);
 }
 
 void QuitWhenNoWindowLeft() {

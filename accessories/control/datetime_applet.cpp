@@ -1,6 +1,5 @@
 #include "datetime_applet.h"
 
-#include <cstdint>
 #include <cstdio>
 
 #include "control_state.h"
@@ -88,16 +87,11 @@ LRESULT CALLBACK DateTimeProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         UpdateDateTime(window);
       }
       return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY:
       KillTimer(window, kTickTimer);
-      control.dateTime = nullptr;
-      QuitWhenNoWindowLeft();
+      ForgetAppletWindow(&control.dateTime);
       return 0;
-    case WM_CTLCOLOR:
-      if (LRESULT brush = ControlColour(wParam, lParam)) return brush;
-      return DefWindowProc(window, message, wParam, lParam);
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default: return AppletDefaultProc(window, message, wParam, lParam);
   }
 }
 
@@ -111,13 +105,7 @@ int FieldNumber(HWND window, int id, BOOL* ok) {
 }  // namespace
 
 void RegisterDateTimeClass(HINSTANCE instance) {
-  WNDCLASS cls{};
-  cls.lpfnWndProc = DateTimeProc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  cls.lpszClassName = kDateTimeClass;
-  RegisterClass(&cls);
+  RegisterAppletClass(instance, DateTimeProc, kDateTimeClass);
 }
 
 void UpdateDateTime(HWND window) {
@@ -159,13 +147,6 @@ BOOL SetClockFromFields(HWND window) {
 }
 
 HWND OpenDateTime() {
-  if (HWND open = RaiseIfOpen(kDateTimeClass, kDateTimeTitle)) return open;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  AdjustWindowRect(&frame, style, FALSE);
-  control.dateTime = CreateWindow(kDateTimeClass, kDateTimeTitle, style, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                  nullptr, nullptr, control.instance, nullptr);
-  if (control.dateTime) ShowWindow(control.dateTime, SW_SHOWNORMAL);
-  return control.dateTime;
+  return OpenAppletWindow(kDateTimeClass, kDateTimeTitle, kClientWidth, kClientHeight,
+                          &control.dateTime);
 }

@@ -1,6 +1,5 @@
 #include "intl_applet.h"
 
-#include <cstdint>
 #include <initializer_list>
 
 #include "control_state.h"
@@ -117,16 +116,11 @@ LRESULT CALLBACK InternationalProc(HWND window, UINT message, WPARAM wParam, LPA
     case WM_COMMAND: OnCommand(window, wParam, lParam); return 0;
     case WM_TIMER: UpdateSamples(window); return 0;
     case WM_SETFOCUS: SetFocus(GetDlgItem(window, kDateOrderCombo)); return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
     case WM_DESTROY:
       KillTimer(window, kSampleTimer);
-      control.international = nullptr;
-      QuitWhenNoWindowLeft();
+      ForgetAppletWindow(&control.international);
       return 0;
-    case WM_CTLCOLOR:
-      if (LRESULT brush = ControlColour(wParam, lParam)) return brush;
-      return DefWindowProc(window, message, wParam, lParam);
-    default: return DefWindowProc(window, message, wParam, lParam);
+    default: return AppletDefaultProc(window, message, wParam, lParam);
   }
 }
 
@@ -137,13 +131,7 @@ void GetText(HWND window, int id, char* buffer, int size) {
 }  // namespace
 
 void RegisterInternationalClass(HINSTANCE instance) {
-  WNDCLASS cls{};
-  cls.lpfnWndProc = InternationalProc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  cls.lpszClassName = kInternationalClass;
-  RegisterClass(&cls);
+  RegisterAppletClass(instance, InternationalProc, kInternationalClass);
 }
 
 void FieldsFromValues(HWND window, const IntlValues* v) {
@@ -207,14 +195,6 @@ BOOL ApplyInternational(HWND window) {
 }
 
 HWND OpenInternational() {
-  if (HWND open = RaiseIfOpen(kInternationalClass, kInternationalTitle)) return open;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  AdjustWindowRect(&frame, style, FALSE);
-  control.international =
-      CreateWindow(kInternationalClass, kInternationalTitle, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                   frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                   control.instance, nullptr);
-  if (control.international) ShowWindow(control.international, SW_SHOWNORMAL);
-  return control.international;
+  return OpenAppletWindow(kInternationalClass, kInternationalTitle, kClientWidth, kClientHeight,
+                          &control.international);
 }

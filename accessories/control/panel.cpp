@@ -60,38 +60,17 @@ LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (wParam == kOpenDateTime) OpenDateTime();
       else if (wParam == kOpenInternational) OpenInternational();
       return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_DESTROY:
-      control.panel = nullptr;
-      QuitWhenNoWindowLeft();
-      return 0;
-    case WM_CTLCOLOR:
-      if (LRESULT brush = ControlColour(wParam, lParam)) return brush;
-      return DefWindowProc(window, message, wParam, lParam);
-    default: return DefWindowProc(window, message, wParam, lParam);
+    case WM_DESTROY: ForgetAppletWindow(&control.panel); return 0;
+    default: return AppletDefaultProc(window, message, wParam, lParam);
   }
 }
 
 }  // namespace
 
 void RegisterPanelClass(HINSTANCE instance) {
-  WNDCLASS cls{};
-  cls.lpfnWndProc = PanelProc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  cls.lpszClassName = kPanelClass;
-  RegisterClass(&cls);
+  RegisterAppletClass(instance, PanelProc, kPanelClass);
 }
 
 HWND OpenPanel() {
-  if (HWND open = RaiseIfOpen(kPanelClass, kPanelTitle)) return open;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  AdjustWindowRect(&frame, style, FALSE);
-  control.panel = CreateWindow(kPanelClass, kPanelTitle, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                               frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                               control.instance, nullptr);
-  if (control.panel) ShowWindow(control.panel, SW_SHOWNORMAL);
-  return control.panel;
+  return OpenAppletWindow(kPanelClass, kPanelTitle, kClientWidth, kClientHeight, &control.panel);
 }
