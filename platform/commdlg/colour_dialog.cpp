@@ -290,15 +290,7 @@ POINT PointOf(LPARAM lParam) {
   return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-INT_PTR CALLBACK ColourProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* s = message == WM_INITDIALOG ? reinterpret_cast<ColourState*>(lParam)
-                                     : StateOf<ColourState>(dialog);
-  if (!s) return FALSE;
-  if (message == WM_INITDIALOG) {
-    Init(dialog, *s);
-    return InitAnswer(s->parts, dialog, wParam, s->cc);
-  }
-  if (HookHandled(s->parts, dialog, message, wParam, lParam)) return TRUE;
+INT_PTR ColourMessage(HWND dialog, ColourState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -351,8 +343,9 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   if (DWORD error = CheckCallerParts(s.parts)) return SetError(error), FALSE;
   TemplateWriter t(kCompactWidth, kHeight, "Color");
   WriteTemplate(t, cc->Flags);
-  int result =
-      RunDialog(cc->hwndOwner, s.parts, t.Data(), ColourProc, reinterpret_cast<LPARAM>(&s));
+  int result = RunDialog(cc->hwndOwner, s.parts, t.Data(),
+                         DialogProc<ColourState, &ColourState::cc, Init, ColourMessage>,
+                         reinterpret_cast<LPARAM>(&s));
   if (result == -1) return SetError(CDERR_DIALOGFAILURE), FALSE;
   return result == IDOK;
 }

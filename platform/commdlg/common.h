@@ -1,6 +1,6 @@
 // What the three dialogs share: the error of the last call, the caller's
-// hook and template, running a dialog, centring it over its owner, and the
-// 16 basic colours.
+// hook and template, running a dialog and the start of its procedure,
+// centring it over its owner, and the 16 basic colours.
 #pragma once
 
 #include <string>
@@ -46,6 +46,25 @@ void KeepState(HWND dialog, void* state);
 template <typename T>
 T* StateOf(HWND dialog) {
   return reinterpret_cast<T*>(GetWindowLong(dialog, DWL_USER));
+}
+
+// The dialog procedure of each dialog. Its state comes with WM_INITDIALOG
+// (`Init` fills the dialog and keeps the state on it) and from the dialog
+// after; messages before it are left alone. WM_INITDIALOG is answered as
+// InitAnswer says; the caller's hook sees every later message first, and
+// `Handle` gets what the hook leaves. `Structure` is the state's member
+// pointing to the caller's structure, which the hook is given.
+template <typename State, auto Structure, void (*Init)(HWND, State&),
+          INT_PTR (*Handle)(HWND, State*, UINT, WPARAM, LPARAM)>
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* s = message == WM_INITDIALOG ? reinterpret_cast<State*>(lParam) : StateOf<State>(dialog);
+  if (!s) return FALSE;
+  if (message == WM_INITDIALOG) {
+    Init(dialog, *s);
+    return InitAnswer(s->parts, dialog, wParam, s->*Structure);
+  }
+  if (HookHandled(s->parts, dialog, message, wParam, lParam)) return TRUE;
+  return Handle(dialog, s, message, wParam, lParam);
 }
 
 // The Help button: the owner hears the registered message "commdlg_help"

@@ -381,15 +381,7 @@ bool Command(HWND dialog, FileState& s, int id, int code) {
   return false;
 }
 
-INT_PTR CALLBACK FileProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* s =
-      message == WM_INITDIALOG ? reinterpret_cast<FileState*>(lParam) : StateOf<FileState>(dialog);
-  if (!s) return FALSE;
-  if (message == WM_INITDIALOG) {
-    Init(dialog, *s);
-    return InitAnswer(s->parts, dialog, wParam, s->ofn);
-  }
-  if (HookHandled(s->parts, dialog, message, wParam, lParam)) return TRUE;
+INT_PTR FileMessage(HWND dialog, FileState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MEASUREITEM: {
       auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
@@ -461,7 +453,9 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
   s.title = ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : "Open";
   TemplateWriter t(264, 134, s.title);
   WriteTemplate(t, ofn->Flags);
-  int result = RunDialog(ofn->hwndOwner, s.parts, t.Data(), FileProc, reinterpret_cast<LPARAM>(&s));
+  int result = RunDialog(ofn->hwndOwner, s.parts, t.Data(),
+                         DialogProc<FileState, &FileState::ofn, Init, FileMessage>,
+                         reinterpret_cast<LPARAM>(&s));
   if (result == -1) return SetError(CDERR_DIALOGFAILURE), FALSE;
   if (result == kBufferTooSmall) return SetError(FNERR_BUFFERTOOSMALL), FALSE;
   return result == IDOK;

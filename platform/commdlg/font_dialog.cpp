@@ -336,15 +336,7 @@ bool Command(HWND dialog, FontState& s, int id, int code) {
   return false;
 }
 
-INT_PTR CALLBACK FontProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* s =
-      message == WM_INITDIALOG ? reinterpret_cast<FontState*>(lParam) : StateOf<FontState>(dialog);
-  if (!s) return FALSE;
-  if (message == WM_INITDIALOG) {
-    Init(dialog, *s);
-    return InitAnswer(s->parts, dialog, wParam, s->cf);
-  }
-  if (HookHandled(s->parts, dialog, message, wParam, lParam)) return TRUE;
+INT_PTR FontMessage(HWND dialog, FontState* s, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DRAWITEM:
       if (wParam != stc5) return FALSE;
@@ -401,7 +393,9 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
   if (s.families.empty()) return SetError(CFERR_NOFONTS), FALSE;
   TemplateWriter t(264, 142, "Font");
   WriteTemplate(t, cf->Flags);
-  int result = RunDialog(cf->hwndOwner, s.parts, t.Data(), FontProc, reinterpret_cast<LPARAM>(&s));
+  int result = RunDialog(cf->hwndOwner, s.parts, t.Data(),
+                         DialogProc<FontState, &FontState::cf, Init, FontMessage>,
+                         reinterpret_cast<LPARAM>(&s));
   if (result == -1) return SetError(CDERR_DIALOGFAILURE), FALSE;
   return result == IDOK;
 }
