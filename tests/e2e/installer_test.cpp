@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "child_program.h"
+#include "crlf_lines.h"
 #include "data/daynumber.h"
 #include "data/reminders.h"
 #include "e2e_support.h"
@@ -34,6 +35,7 @@ using zt::test::RunOutput;
 namespace {
 
 using namespace zt::e2e;
+using zt::test::CrLfLines;
 
 // A top-level window of the display as xwininfo lists it.
 struct TopWindow {
@@ -127,15 +129,6 @@ void Press(const TopWindow& window, const std::string& keys) {
 void KeepScreenshot(const char* name) {
   if (const char* dir = std::getenv("ZT_INSTALL_SCREENSHOTS"))
     RunOutput({zt::test::BinaryDir() + "/zt_screenshot", std::string(dir) + "/" + name + ".png"});
-}
-
-std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-  return lines;
 }
 
 // A distribution directory as drive A: (INSTALL.EXE, INSTALL.INF and the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "crlf_lines.h"
 #include "host_files.h"
 #include "install/dos_names.h"
 #include "install/inf_file.h"
@@ -17,14 +18,7 @@
 
 namespace {
 
-std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-  return lines;
-}
+using zt::test::CrLfLines;
 
 std::string Pairs(const char* prefix, int from, int to) {
   std::ostringstream s;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "box_answers.h"
+#include "crlf_lines.h"
 #include "dialog_fixture.h"
 #include "host_files.h"
 #include "install/install_log.h"
@@ -19,15 +20,7 @@
 namespace {
 
 using zt::test::BoxAnswers;
-
-std::vector<std::string> CrLfLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_EQ(start, text.size()) << "text after the last CR LF";
-  return lines;
-}
+using zt::test::CrLfLines;
 
 std::string Beep(UINT type) {
   return "beep " + std::to_string(type);
