@@ -14,24 +14,10 @@ exe=$build/bin/ZENTRAVE.EXE
 [ -x "$exe" ] || { echo "No $exe: build it first." >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "No Xvfb installed." >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-
-mkdir -p "$work/C/WINDOWS" "$work/C/ZT"
-printf '[Zentraver]\r\nDisplayFirstTimeMsg=0\r\nLastVersionRun=1\r\n' >"$work/C/WINDOWS/ZENTRAVE.INI"
-cp "$exe" "$work/C/ZT/"
-echo help >"$work/C/ZT/ZENTRAVE.HLP"
+# shellcheck source-path=SCRIPTDIR source=../xvfb_lib.sh
+. "$here/../xvfb_lib.sh"
+private_xvfb 1280x1024x24
+clock_drive_c "$exe"
 export ZT_DRIVE_C=$work/C ZT_START_TIME="2027-03-10 10:00"
 program=$work/C/ZT/ZENTRAVE.EXE
 file=$work/C/ZT/ZENTRAVE.DAT

@@ -43,26 +43,12 @@ for tool in Xvfb xclock dclock valgrind callgrind_control; do
   command -v "$tool" >/dev/null || { echo "No $tool installed." >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# shellcheck source-path=SCRIPTDIR source=../xvfb_lib.sh
+. "$here/../xvfb_lib.sh"
 # The server, on the first free display number it finds.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
-
+private_xvfb 1280x1024x24
 # The clock's drive C: and its program directory.
-mkdir -p "$work/C/WINDOWS" "$work/C/ZT"
-printf '[Zentraver]\r\nDisplayFirstTimeMsg=0\r\nLastVersionRun=1\r\n' >"$work/C/WINDOWS/ZENTRAVE.INI"
-cp "$bin/ZENTRAVE.EXE" "$work/C/ZT/"
-echo help >"$work/C/ZT/ZENTRAVE.HLP"
+clock_drive_c "$bin/ZENTRAVE.EXE"
 # The reminder tool and every start of the clock see the same morning,
 # whatever the hour of the run: today's ten reminders fall after 10:20.
 export ZT_START_TIME="2027-03-10 10:00"
