@@ -5,39 +5,19 @@
 # is built, and its installer runs with drive A: on the disk and drive C:
 # the user's.
 set -euo pipefail
-source_scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
-top="$work/tree"
-mkdir -p "$top/scripts" "$top/build/disk" "$work/fakebin"
-cp "$source_scripts"/*.sh "$source_scripts/debian-packages.txt" "$top/scripts/"
-: > "$top/scripts/debian-packages.txt"
-
-cat > "$work/fakebin/cmake" <<'FAKE'
-#!/usr/bin/env bash
-echo "cmake $*" >> "$ZT_TEST_LOG"
-FAKE
-cat > "$work/fakebin/xdpyinfo" <<'FAKE'
-#!/usr/bin/env bash
-[ "$DISPLAY" = ":good" ]
-FAKE
+mkdir -p "$top/build/disk"
 cat > "$top/build/disk/INSTALL.EXE" <<'FAKE'
 #!/usr/bin/env bash
 echo "installer in $(pwd) A=$ZT_DRIVE_A C=$ZT_DRIVE_C" >> "$ZT_TEST_LOG"
 FAKE
-chmod +x "$work/fakebin/"* "$top/build/disk/INSTALL.EXE"
-export PATH="$work/fakebin:$PATH" ZT_TEST_LOG="$work/log"
+chmod +x "$top/build/disk/INSTALL.EXE"
 
-run() { : > "$ZT_TEST_LOG"; bash "$top/scripts/install.sh" "$@" > "$work/out" 2>&1; }
+run() { run_script install.sh; }
 
-for display in "" ":dead"; do
-  if DISPLAY=$display run; then fail "install.sh succeeded with DISPLAY='$display'"; fi
-  grep -q "display" "$work/out" || fail "no word about the display for DISPLAY='$display'"
-  if grep -q cmake "$ZT_TEST_LOG"; then fail "built before checking DISPLAY='$display'"; fi
-done
+expect_display_checked_first install.sh
 
 drive="$work/driveC"
 DISPLAY=:good ZT_DRIVE_C="$drive" run || fail "install.sh failed: $(cat "$work/out")"

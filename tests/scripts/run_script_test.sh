@@ -6,26 +6,10 @@
 # C:\ZENTRAVE and the help engine into C:\WINDOWS, and the clock is started
 # from there.
 set -euo pipefail
-source_scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source-path=SCRIPTDIR source=lib.sh
+. "$(dirname "$0")/lib.sh"
 
-top="$work/tree"
-mkdir -p "$top/scripts" "$top/build/bin" "$work/fakebin"
-cp "$source_scripts"/*.sh "$source_scripts/debian-packages.txt" "$top/scripts/"
-# The package check is not under test: an empty list needs nothing installed.
-: > "$top/scripts/debian-packages.txt"
-
-cat > "$work/fakebin/cmake" <<'FAKE'
-#!/usr/bin/env bash
-echo "cmake $*" >> "$ZT_TEST_LOG"
-FAKE
-cat > "$work/fakebin/xdpyinfo" <<'FAKE'
-#!/usr/bin/env bash
-[ "$DISPLAY" = ":good" ]
-FAKE
+mkdir -p "$top/build/bin"
 cat > "$top/build/bin/ZENTRAVE.EXE" <<'FAKE'
 #!/usr/bin/env bash
 echo "started $0 in $(pwd) with $*" >> "$ZT_TEST_LOG"
@@ -33,17 +17,11 @@ FAKE
 echo "help engine" > "$top/build/bin/WINHELP.EXE"
 echo "control panel" > "$top/build/bin/CONTROL.EXE"
 echo "help file" > "$top/build/bin/ZENTRAVE.HLP"
-chmod +x "$work/fakebin/"* "$top/build/bin/ZENTRAVE.EXE"
-export PATH="$work/fakebin:$PATH" ZT_TEST_LOG="$work/log"
+chmod +x "$top/build/bin/ZENTRAVE.EXE"
 
-run() { : > "$ZT_TEST_LOG"; bash "$top/scripts/run.sh" "$@" > "$work/out" 2>&1; }
+run() { run_script run.sh "$@"; }
 
-# No display at all, then a display that cannot be opened: nothing is built.
-for display in "" ":dead"; do
-  if DISPLAY=$display run; then fail "run.sh succeeded with DISPLAY='$display'"; fi
-  grep -q "display" "$work/out" || fail "no word about the display for DISPLAY='$display'"
-  if grep -q cmake "$ZT_TEST_LOG"; then fail "built before checking DISPLAY='$display'"; fi
-done
+expect_display_checked_first run.sh
 
 # A good display: only the clock and its help are built, installed on drive
 # C: and the clock started there.
