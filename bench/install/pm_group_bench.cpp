@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "execute.h"
+#include "group_step_setup.h"
 #include "groups.h"
 #include "headless/headless.h"
 #include "install/install_log.h"
@@ -29,14 +30,6 @@ namespace {
 LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleProgManServer(hwnd, message, wParam, lParam)) return 0;
   return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-int SayYes(HWND, LPCSTR, LPCSTR, UINT) {
-  return IDYES;
-}
-int ChooseTheProduct(winobj::Window&) {
-  pmGroupState.groupName = "Zentraver";
-  return 1;
 }
 
 void BM_SetUpPMGroup(benchmark::State& state) {
@@ -60,11 +53,7 @@ void BM_SetUpPMGroup(benchmark::State& state) {
     TitleWindow title{[](TitleWindow&) {}};
     title.Create();
     installLogFailed = [](int) { std::abort(); };
-    installState.product = "Zentraver";
-    installState.program = "ZENTRAVE.EXE";
-    installState.targetDir = "C:\\ZENTRAVE\\";
-    pmGroupSeams.messageBox = SayYes;
-    pmGroupSeams.runGroupDialog = ChooseTheProduct;
+    zt::test::ReadyForGroupStep(zt::test::SayYes, zt::test::ChooseTheProduct);
     pmGroupSeams.startProgMan = nullptr;
     for (auto _ : state) {
       OpenInstallLog();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "group_step_setup.h"
 #include "headless_pump.h"
 #include "host_files.h"
 #include "install/group_dialog.h"
@@ -164,14 +165,7 @@ class PMGroupTest : public zt::test::DialogTest {
     DialogTest::SetUp();
     zt::InitKernel();
     installLogFailed = [](int) { FAIL() << "log failed"; };
-    installState = InstallState{};
-    installState.product = "Zentraver";
-    installState.program = "ZENTRAVE.EXE";
-    installState.targetDir = "C:\\ZENTRAVE\\";
-    pmGroupState = PMGroupState{};
-    pmGroupSeams = PMGroupSeams{};
-    pmGroupSeams.messageBox = RecordBox;
-    pmGroupSeams.runGroupDialog = ScriptedDialog;
+    zt::test::ReadyForGroupStep(RecordBox, ScriptedDialog);
     boxes.clear();
     boxAnswer = IDYES;
     typedGroup = "Zentraver";

@@ -9,6 +9,7 @@
 
 #include "dialog_fixture.h"
 #include "execute.h"
+#include "group_step_setup.h"
 #include "groups.h"
 #include "headless_pump.h"
 #include "host_files.h"
@@ -143,14 +144,6 @@ LRESULT CALLBACK ServerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-int SayYes(HWND, LPCSTR, LPCSTR, UINT) {
-  return IDYES;
-}
-int ChooseTheProduct(winobj::Window&) {
-  pmGroupState.groupName = "Zentraver";
-  return 1;
-}
-
 TEST_F(ProgManTest, TheInstallerSetsUpItsGroupThroughTheServer) {
   ASSERT_TRUE(ExecuteCommands("[CreateGroup(\"Main\")][CreateGroup(\"Startup\")]"));
   WNDCLASS wc{};
@@ -162,14 +155,7 @@ TEST_F(ProgManTest, TheInstallerSetsUpItsGroupThroughTheServer) {
   TitleWindow title{[](TitleWindow&) {}};
   ASSERT_TRUE(title.Create());
   installLogFailed = [](int) { FAIL() << "log failed"; };
-  installState = InstallState{};
-  installState.product = "Zentraver";
-  installState.program = "ZENTRAVE.EXE";
-  installState.targetDir = "C:\\ZENTRAVE\\";
-  pmGroupState = PMGroupState{};
-  pmGroupSeams = PMGroupSeams{};
-  pmGroupSeams.messageBox = SayYes;
-  pmGroupSeams.runGroupDialog = ChooseTheProduct;
+  zt::test::ReadyForGroupStep(zt::test::SayYes, zt::test::ChooseTheProduct);
   OpenInstallLog();
   EXPECT_TRUE(SetUpPMGroup(title));
   CloseInstallLog();
