@@ -333,13 +333,7 @@ BOOL ChooseColor(CHOOSECOLOR* cc) {
   if (!cc->lpCustColors) return SetError(CDERR_INITIALIZATION), FALSE;
   ColourState s;
   s.cc = cc;
-  s.parts.hookEnabled = (cc->Flags & CC_ENABLEHOOK) != 0;
-  s.parts.hook = cc->lpfnHook;
-  s.parts.templateByName = (cc->Flags & CC_ENABLETEMPLATE) != 0;
-  s.parts.templateInMemory = (cc->Flags & CC_ENABLETEMPLATEHANDLE) != 0;
-  s.parts.instance = reinterpret_cast<HINSTANCE>(cc->hInstance);
-  s.parts.memory = cc->hInstance;
-  s.parts.name = cc->lpTemplateName;
+  s.parts = CallerPartsOf(*cc, CC_ENABLEHOOK, CC_ENABLETEMPLATE, CC_ENABLETEMPLATEHANDLE);
   if (DWORD error = CheckCallerParts(s.parts)) return SetError(error), FALSE;
   TemplateWriter t(kCompactWidth, kHeight, "Color");
   WriteTemplate(t, cc->Flags);

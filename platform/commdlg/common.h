@@ -24,6 +24,24 @@ struct CallerParts {
   const void* memory = nullptr;
 };
 
+// The parts as a caller's structure gives them: its flags with the
+// structure's own hook, template and template-handle bits, its hook, its
+// instance (also the memory of a template in memory) and template name.
+template <typename Structure>
+CallerParts CallerPartsOf(const Structure& st, DWORD hookFlag, DWORD templateFlag,
+                          DWORD templateHandleFlag) {
+  CallerParts p;
+  p.hookEnabled = (st.Flags & hookFlag) != 0;
+  p.hook = st.lpfnHook;
+  p.templateByName = (st.Flags & templateFlag) != 0;
+  p.templateInMemory = (st.Flags & templateHandleFlag) != 0;
+  // The colour dialog's structure gives the instance as a window handle.
+  p.instance = reinterpret_cast<HINSTANCE>(st.hInstance);
+  p.memory = st.hInstance;
+  p.name = st.lpTemplateName;
+  return p;
+}
+
 // 0 when the parts are usable, else the error to report (a hook flag
 // without a hook, a template flag without a template).
 DWORD CheckCallerParts(const CallerParts& parts);

@@ -403,18 +403,6 @@ INT_PTR FileMessage(HWND dialog, FileState* s, UINT message, WPARAM wParam, LPAR
   return FALSE;
 }
 
-CallerParts PartsOf(const OPENFILENAME& ofn) {
-  CallerParts p;
-  p.hookEnabled = (ofn.Flags & OFN_ENABLEHOOK) != 0;
-  p.hook = ofn.lpfnHook;
-  p.templateByName = (ofn.Flags & OFN_ENABLETEMPLATE) != 0;
-  p.templateInMemory = (ofn.Flags & OFN_ENABLETEMPLATEHANDLE) != 0;
-  p.instance = ofn.hInstance;
-  p.memory = ofn.hInstance;
-  p.name = ofn.lpTemplateName;
-  return p;
-}
-
 std::vector<FilterPair> FiltersOf(const OPENFILENAME& ofn, bool& hasCustom) {
   std::vector<FilterPair> filters;
   hasCustom = false;
@@ -447,7 +435,7 @@ BOOL GetOpenFileName(OPENFILENAME* ofn) {
       return SetError(FNERR_INVALIDFILENAME), FALSE;
   FileState s;
   s.ofn = ofn;
-  s.parts = PartsOf(*ofn);
+  s.parts = CallerPartsOf(*ofn, OFN_ENABLEHOOK, OFN_ENABLETEMPLATE, OFN_ENABLETEMPLATEHANDLE);
   if (DWORD error = CheckCallerParts(s.parts)) return SetError(error), FALSE;
   s.filters = FiltersOf(*ofn, s.hasCustom);
   s.title = ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : "Open";

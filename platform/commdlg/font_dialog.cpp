@@ -356,18 +356,6 @@ INT_PTR FontMessage(HWND dialog, FontState* s, UINT message, WPARAM wParam, LPAR
   return FALSE;
 }
 
-CallerParts PartsOf(const CHOOSEFONT& cf) {
-  CallerParts p;
-  p.hookEnabled = (cf.Flags & CF_ENABLEHOOK) != 0;
-  p.hook = cf.lpfnHook;
-  p.templateByName = (cf.Flags & CF_ENABLETEMPLATE) != 0;
-  p.templateInMemory = (cf.Flags & CF_ENABLETEMPLATEHANDLE) != 0;
-  p.instance = cf.hInstance;
-  p.memory = cf.hInstance;
-  p.name = cf.lpTemplateName;
-  return p;
-}
-
 }  // namespace
 
 }  // namespace zt::cdlg
@@ -381,7 +369,7 @@ BOOL ChooseFont(CHOOSEFONT* cf) {
   if (!(cf->Flags & CF_BOTH)) return SetError(CFERR_NOFONTS), FALSE;
   FontState s;
   s.cf = cf;
-  s.parts = PartsOf(*cf);
+  s.parts = CallerPartsOf(*cf, CF_ENABLEHOOK, CF_ENABLETEMPLATE, CF_ENABLETEMPLATEHANDLE);
   if (DWORD error = CheckCallerParts(s.parts)) return SetError(error), FALSE;
   if (cf->Flags & CF_LIMITSIZE) {
     if (cf->nSizeMax < cf->nSizeMin) return SetError(CFERR_MAXLESSTHANMIN), FALSE;
