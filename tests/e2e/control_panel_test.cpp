@@ -69,6 +69,19 @@ void Keys(std::initializer_list<const char*> keys) {
   RunOutput(argv);
 }
 
+// Runs the International applet, types `picture` over its long-date
+// picture (the third Tab selects that field's text) and presses OK; the
+// applet's wait status, or -2 when its window did not show.
+int SetLongDatePicture(const fs::path& control, const std::string& picture) {
+  Child applet({control.string(), "main.cpl", "international"});
+  if (!WaitUntilShown("International")) return -2;
+  RunOutput({"xdotool", "search", "--name", "^International$", "windowfocus", "--sync"});
+  Keys({"Tab", "Tab", "Tab"});
+  RunOutput({"xdotool", "type", "--delay", "30", picture});
+  Keys({"Return"});
+  return applet.Wait(10000);
+}
+
 TEST(ControlPanel, InternationalOkReformatsTheRunningClocksDate) {
   const ClockStartsAt start("2026-12-24 10:00");
   zt::test::TempDir dir;
@@ -87,14 +100,7 @@ TEST(ControlPanel, InternationalOkReformatsTheRunningClocksDate) {
     return before.first >= 0;
   }));
 
-  Child applet({control.string(), "main.cpl", "international"});
-  ASSERT_TRUE(WaitUntilShown("International"));
-  RunOutput({"xdotool", "search", "--name", "^International$", "windowfocus", "--sync"});
-  // Tab to the long-date picture, whose text the Tab selects, type over it, OK.
-  Keys({"Tab", "Tab", "Tab"});
-  RunOutput({"xdotool", "type", "--delay", "30", "dd.MM.yyyy"});
-  Keys({"Return"});
-  EXPECT_EQ(applet.Wait(10000), 0);
+  EXPECT_EQ(SetLongDatePicture(control, "dd.MM.yyyy"), 0);
   EXPECT_EQ(IntlValue(drive / "WINDOWS" / "WIN.INI", "sLongDate"), "dd.MM.yyyy");
   EXPECT_EQ(IntlValue(drive / "WINDOWS" / "WIN.INI", "iTime"), "0");
 
@@ -137,13 +143,7 @@ TEST(ControlPanel, AnOpenChooseReminderDialogTakesTheNewFormatAtOnce) {
   const auto before = zt::test::TakeScreenshot({"--title", kChoose});
   ASSERT_FALSE(before.pixels.empty());
 
-  Child applet({control.string(), "main.cpl", "international"});
-  ASSERT_TRUE(WaitUntilShown("International"));
-  RunOutput({"xdotool", "search", "--name", "^International$", "windowfocus", "--sync"});
-  Keys({"Tab", "Tab", "Tab"});
-  RunOutput({"xdotool", "type", "--delay", "30", "dddd, MMMM dd, yyyy"});
-  Keys({"Return"});
-  EXPECT_EQ(applet.Wait(10000), 0);
+  EXPECT_EQ(SetLongDatePicture(control, "dddd, MMMM dd, yyyy"), 0);
   // Active again, as in the first picture.
   const auto dialog = WindowInfo(kChoose);
   RunOutput({"xdotool", "mousemove", std::to_string(Number(dialog, "Absolute upper-left X") + 40),
