@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "settings_keys.h"
 #include "e2e_support.h"
 #include "child_program.h"
 #include "png_reader.h"
@@ -77,37 +78,7 @@ TEST(ClockProgram, StripAtTheBottomThenTheInstallerMessageSavesAndEnds) {
 
   auto keys = ProfileKeys(drive / "WINDOWS" / "ZENTRAVE.INI");
   EXPECT_EQ(keys["LastVersionRun"], "1");
-  for (const char* key : {"MainWndL",
-                          "MainWndR",
-                          "MainWndT",
-                          "MainWndB",
-                          "DisplayFirstTimeMsg",
-                          "Granularity",
-                          "StartHour",
-                          "EndHour",
-                          "EarlyWarning",
-                          "AlarmFlags",
-                          "Chimes",
-                          "MissedReminderNotify",
-                          "StayOnTop",
-                          "ZentraverDisplay",
-                          "DateDisplay",
-                          "TimeDisplay",
-                          "RepeatAlarm",
-                          "TimeAndDate",
-                          "Ruler background",
-                          "Ruler foreground",
-                          "Zentraver border",
-                          "Reminder symbol",
-                          "Reminder symbol outline",
-                          "Ruler time divisions",
-                          "Ruler text",
-                          "Date and time text",
-                          "Today on calendar",
-                          "Weekends on calendar",
-                          "Ruler font",
-                          "Date and time font"})
-    EXPECT_TRUE(keys.count(key)) << key;
+  for (const char* key : zt::test::kEverySettingsKey) EXPECT_TRUE(keys.count(key)) << key;
   EXPECT_EQ(keys["MainWndL"], "5");
   EXPECT_EQ(keys["MainWndB"], std::to_string(kScreenHeight));
   EXPECT_TRUE(fs::exists(programDir / "ZENTRAVE.DAT"));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "settings_keys.h"
 #include "data/reminders.h"
 #include "data/settings.h"
 #include "rsrc/checksum.h"
@@ -192,29 +193,7 @@ TEST_P(ClosingTest, SavesEverythingAndEnds) {
   EXPECT_TRUE(Quit());
   EXPECT_EQ(std::filesystem::file_size(root_ / "ZT/ZENTRAVE.DAT"), sizeof(ReminderRecord));
   EXPECT_EQ(SettingText("LastVersionRun"), "1");
-  for (const char* key : {"MainWndL",
-                          "MainWndR",
-                          "MainWndT",
-                          "MainWndB",
-                          "DisplayFirstTimeMsg",
-                          "Granularity",
-                          "StartHour",
-                          "EndHour",
-                          "EarlyWarning",
-                          "AlarmFlags",
-                          "Chimes",
-                          "MissedReminderNotify",
-                          "StayOnTop",
-                          "ZentraverDisplay",
-                          "DateDisplay",
-                          "TimeDisplay",
-                          "RepeatAlarm",
-                          "TimeAndDate",
-                          "Ruler background",
-                          "Weekends on calendar",
-                          "Ruler font",
-                          "Date and time font"})
-    EXPECT_NE(SettingText(key), "<none>") << key;
+  for (const char* key : zt::test::kEverySettingsKey) EXPECT_NE(SettingText(key), "<none>") << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(InstallerAndClose, ClosingTest, ::testing::Bool(),
