@@ -83,6 +83,9 @@ void FollowJump(uint32_t context);
 LRESULT HandleRequest(const std::string& request);
 LRESULT AnswerQuery(WPARAM question);
 // The text view (view.cpp).
+// Registers one of the engine's window classes with the arrow cursor.
+void RegisterHelpClass(HINSTANCE instance, WNDPROC proc, LPCSTR name, HBRUSH background,
+                       UINT style = 0);
 void RegisterTextClass(HINSTANCE instance);
 void RelayoutTopic();
 void ScrollTo(int y);

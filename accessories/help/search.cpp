@@ -105,13 +105,8 @@ LRESULT CALLBACK SearchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 void RegisterSearchClass(HINSTANCE instance) {
-  WNDCLASS cls{};
-  cls.lpfnWndProc = SearchProc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  cls.lpszClassName = kSearchClass;
-  RegisterClass(&cls);
+  RegisterHelpClass(instance, SearchProc, kSearchClass,
+                    reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
 }
 
 void OpenSearch(bool historyOnly) {

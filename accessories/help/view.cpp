@@ -172,15 +172,21 @@ LRESULT CALLBACK TextProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 }  // namespace
 
-void RegisterTextClass(HINSTANCE instance) {
+void RegisterHelpClass(HINSTANCE instance, WNDPROC proc, LPCSTR name, HBRUSH background,
+                       UINT style) {
   WNDCLASS cls{};
-  cls.style = CS_HREDRAW | CS_VREDRAW;
-  cls.lpfnWndProc = TextProc;
+  cls.style = style;
+  cls.lpfnWndProc = proc;
   cls.hInstance = instance;
   cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-  cls.lpszClassName = kTextClass;
+  cls.hbrBackground = background;
+  cls.lpszClassName = name;
   RegisterClass(&cls);
+}
+
+void RegisterTextClass(HINSTANCE instance) {
+  RegisterHelpClass(instance, TextProc, kTextClass,
+                    static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), CS_HREDRAW | CS_VREDRAW);
 }
 
 void RelayoutTopic() {

@@ -101,13 +101,8 @@ LRESULT CALLBACK EngineProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void RegisterEngineClass(HINSTANCE instance) {
-  WNDCLASS cls{};
-  cls.lpfnWndProc = EngineProc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
-  cls.lpszClassName = kEngineClass;
-  RegisterClass(&cls);
+  RegisterHelpClass(instance, EngineProc, kEngineClass,
+                    reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1)));
 }
 
 // A file named on the command line (without quotes) is opened at once.
